@@ -456,7 +456,7 @@ QImage MakeStarField() {
     put(x, y, index);
     // The brightest get a faint cross in their own tint.
     if (level(index) == 4 && random.Real() < 0.45) {
-      const int arm = index == WhiteIndex ? rmGrey + 12 : index - 3;
+      const int arm = index >= StarTintFirst && index != WhiteIndex ? index - 3 : rmGrey + 12;
       put(x - 1, y, arm);
       put(x + 1, y, arm);
       put(x, y - 1, arm);
