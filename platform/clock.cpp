@@ -13,4 +13,11 @@ int64_t MonotonicNs() {
 
 uint32_t TimeMs() { return static_cast<uint32_t>(MonotonicNs() / 1000000); }
 
+int64_t NsUntilTimeMs(uint32_t wakeAtMs, int64_t nowNs) {
+  const auto nowMs = static_cast<uint32_t>(nowNs / 1000000);
+  const auto leftMs = static_cast<int32_t>(wakeAtMs - nowMs);
+  if (leftMs <= 0) return 0;
+  return int64_t{leftMs} * 1000000 - nowNs % 1000000;
+}
+
 }  // namespace pebblon

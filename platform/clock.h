@@ -13,4 +13,9 @@ uint32_t TimeMs();
 // Lets the frame wait aim inside a millisecond.
 int64_t MonotonicNs();
 
+// Nanoseconds from nowNs (a MonotonicNs reading) until TimeMs() first reads
+// wakeAtMs, across the 32-bit wrap; 0 once it has. A wakeAtMs up to 2^31 ms
+// behind the present counts as passed, one ahead of it as to come.
+int64_t NsUntilTimeMs(uint32_t wakeAtMs, int64_t nowNs);
+
 }  // namespace pebblon

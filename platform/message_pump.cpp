@@ -19,14 +19,7 @@ constexpr int64_t NapZoneNs = 2 * NsPerMs;
 // Short enough that an event arriving during a nap waits at most this long.
 constexpr int64_t NapNs = 250000;
 
-// Nanoseconds from now until TimeMs() first reads wakeAtMs; 0 or less once it has.
-int64_t NsUntil(uint32_t wakeAtMs) {
-  const int64_t nowNs = MonotonicNs();
-  const auto nowMs = static_cast<uint32_t>(nowNs / NsPerMs);
-  const auto leftMs = static_cast<int32_t>(wakeAtMs - nowMs);
-  if (leftMs <= 0) return 0;
-  return int64_t{leftMs} * NsPerMs - nowNs % NsPerMs;
-}
+int64_t NsUntil(uint32_t wakeAtMs) { return NsUntilTimeMs(wakeAtMs, MonotonicNs()); }
 
 void Nap(int64_t ns) {
   const timespec ts{0, static_cast<long>(ns)};
