@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pebblon {
@@ -53,7 +54,7 @@ class TPlayfieldRenderer final : public IScreen {
   TStrips Strips;
   std::function<void()> RepaintHandler;
   int32_t TextIndex;  // palette index of yellow
-  QFont TextFont;
+  std::optional<QFont> TextFont;  // made at the first text, so pixel work needs no Qt application
   QImage TextMask;  // one text line's cell across the field, reused
 };
 
