@@ -27,6 +27,9 @@ class TPlayfieldRenderer final : public IScreen {
   // before anything is drawn). `repaint` is called whenever the window
   // should show the picture again; it may be empty.
   TPlayfieldRenderer(Picture playfield, TStrips strips, std::function<void()> repaint = {});
+  // The view keeps a pointer to Playfield(): the renderer stays put.
+  TPlayfieldRenderer(const TPlayfieldRenderer&) = delete;
+  TPlayfieldRenderer& operator=(const TPlayfieldRenderer&) = delete;
 
   void SetRepaintHandler(std::function<void()> repaint) { RepaintHandler = std::move(repaint); }
 
