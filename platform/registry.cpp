@@ -10,6 +10,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace pebblon {
 
 namespace {
@@ -53,6 +59,25 @@ bool IsStoreText(const QByteArray& bytes) {
   }
   return true;
 }
+
+#ifndef Q_OS_WIN
+// QSettings guards each write with a lock file holding the writer's process
+// id. A writer killed after creating that file but before writing its id into
+// it leaves an empty lock that QLockFile only takes for stale after 30 s, so
+// the next save would wait that long. A live writer holds a flock on its lock
+// file from the moment it creates it; an empty lock nobody holds is abandoned.
+void ClearAbandonedLock(const QString& lockPath) {
+  const QByteArray path = QFile::encodeName(lockPath);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char contents[256];
+  const ssize_t length = ::read(fd, contents, sizeof contents);
+  const bool namesItsWriter =
+      length > 0 && QByteArray(contents, static_cast<qsizetype>(length)).count('\n') >= 3;
+  if (!namesItsWriter && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+  ::close(fd);
+}
+#endif
 
 }  // namespace
 
@@ -135,6 +160,9 @@ bool TStore::Flush() {
     CurrentStatus = TStoreStatus::WriteFailed;
     return false;
   }
+#ifndef Q_OS_WIN
+  ClearAbandonedLock(Path + QStringLiteral(".lock"));
+#endif
   Settings->sync();
   if (Settings->status() != QSettings::NoError) {
     CurrentStatus = TStoreStatus::WriteFailed;
