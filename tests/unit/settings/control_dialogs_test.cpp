@@ -22,15 +22,6 @@ namespace {
 
 class DialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "control_dialogs_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    // The main window registers the same substitution at start-up.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  }
-
   template <typename T>
   static T* Child(const QWidget& parent, const char* name) {
     T* child = parent.findChild<T*>(QString::fromLatin1(name));
@@ -328,3 +319,15 @@ TEST_F(JoystickDialogTest, OkEndsAModalShowing) {
 
 }  // namespace
 }  // namespace pebblon::test
+
+// The application must outlive every dialog and go before the program's
+// static objects, so it lives here rather than in a static.
+int main(int argc, char** argv) {
+  // Headless unless told otherwise, also when CTest lists the tests.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // The main window registers the same substitution at start-up.
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
