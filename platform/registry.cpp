@@ -94,7 +94,7 @@ TStore::TStore() : Settings(OpenSettings()), Path(Settings->fileName()) {
   }
   const QByteArray bytes = file.readAll();
   file.close();
-  Settings->allKeys();  // parses every section, so FormatError shows now
+  Settings->allKeys();  // parses every section, so QSettings' own verdict is in
   if (IsStoreText(bytes) && Settings->status() == QSettings::NoError) return;
 
   // Keep the damaged file for the player and start from an empty store.
@@ -128,7 +128,6 @@ std::optional<QString> TStore::FindName(const QString& name) const {
 }
 
 std::optional<QString> TStore::Read(const QString& name) const {
-  if (CurrentStatus == TStoreStatus::ReadFailed) return std::nullopt;
   const std::optional<QString> stored = FindName(name);
   if (!stored) return std::nullopt;
   const QVariant value = Settings->value(*stored);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <set>
@@ -27,6 +28,12 @@ class DialogTest : public ::testing::Test {
     T* child = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
+  }
+
+  static void ExpectCentredOnScreen(const QWidget& dialog) {
+    const QPoint offset =
+        dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
   }
 
   static void PressEscape(QWidget& widget) {
@@ -122,6 +129,7 @@ TEST_F(KeyboardDialogTest, ShowsTheDefaultKeysAndFocusesOk) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Ctrl", "Up Arrow", "Left Arrow", "Right Arrow",
                                                "Spacebar"}));
   EXPECT_EQ(Form.focusWidget(), Child<QPushButton>(Form, "Button5"));
+  ExpectCentredOnScreen(Form);
 }
 
 TEST_F(KeyboardDialogTest, Keypad5ForFireStores101) {
@@ -204,6 +212,20 @@ TEST_F(KeyboardDialogTest, OkEndsAModalShowing) {
   EXPECT_EQ(Controls.HyperSpaceKey, 9);
 }
 
+// The main window owns the dialogs; they still open in the screen's centre.
+TEST_F(DialogTest, OpenCentredOnTheScreenNotOnTheirWindow) {
+  QWidget window;
+  window.setGeometry(10, 10, 200, 150);
+  window.show();
+  TControlSettings controls;
+  TKBForm keyboard(controls, &window);
+  keyboard.show();
+  ExpectCentredOnScreen(keyboard);
+  TJSForm joystick(controls, &window);
+  joystick.show();
+  ExpectCentredOnScreen(joystick);
+}
+
 // ---- Joystick Settings ----
 
 class JoystickDialogTest : public DialogTest {
@@ -265,6 +287,7 @@ TEST_F(JoystickDialogTest, ShowsNoneForBothPlayersByDefault) {
   EXPECT_EQ(Checked("Player1"), 0);
   EXPECT_EQ(Checked("Player2"), 0);
   EXPECT_EQ(Form.focusWidget(), Child<QPushButton>(Form, "Button1"));
+  ExpectCentredOnScreen(Form);
 }
 
 TEST_F(JoystickDialogTest, BothPlayersMayChooseJoystick2) {
