@@ -84,6 +84,8 @@ TEST_F(StoreKillTest, AKilledSaveLeavesOneWholeStore) {
   }
   std::printf("%d kills: %d left a lock file, %d left another file beside the store\n", Kills,
               locksLeft, otherFilesLeft);
+  // A lock left behind shows the kill came while the victim was writing.
+  EXPECT_GT(locksLeft, 0) << "no kill came during a save; the test proved nothing";
 }
 
 }  // namespace
