@@ -2,9 +2,9 @@
 // that a store mixing two saves shows at once.
 #pragma once
 
-#include <string>
-
 #include "settings_store.h"
+
+#include <string>
 
 namespace pebblon::test {
 

@@ -1,13 +1,12 @@
 // registry_test.cpp -- the store layer: case-blind names, exact round trips,
 // damaged and unreachable files.
 #include "registry.h"
+#include "store_fixture.h"
 
 #include <QFileInfo>
 
 #include <chrono>
 #include <future>
-
-#include "store_fixture.h"
 
 namespace pebblon::test {
 namespace {

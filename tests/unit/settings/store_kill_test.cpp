@@ -1,12 +1,11 @@
 // store_kill_test.cpp -- a process killed (SIGKILL) while it saves never
 // leaves a truncated or half-written store, nor a lock that blocks the next save.
+#include "numbered_settings.h"
 #include "registry.h"
 #include "settings_store.h"
+#include "store_fixture.h"
 
 #include <QDir>
-
-#include "numbered_settings.h"
-#include "store_fixture.h"
 
 #include <csignal>
 #include <cstdio>
