@@ -203,6 +203,7 @@ void TEngine::RunGame() {
 
     while (!W.StopGame && !W.RoundCleared && !W.ShipDestroyed) {
       HoldWhilePaused();
+      if (CloseRequested) break;  // released by a close: no further frame
       const uint32_t t0 = Host.TimeMs();
       PlayFrame();
       FrameDone(TFramePhase::play);
