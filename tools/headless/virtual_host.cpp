@@ -15,6 +15,9 @@ void TVirtualHost::PumpMessages(uint32_t wakeAtMs) {
       static_cast<int32_t>(until - Scheduled.begin()->first) > 0) {
     until = Scheduled.begin()->first;
   }
+  if (LimitMs && !LimitReached && *LimitMs > Now && static_cast<int32_t>(until - *LimitMs) > 0) {
+    until = *LimitMs;
+  }
   if (static_cast<int32_t>(until - Now) > 0) Now = until;
   while (!Scheduled.empty() && Scheduled.begin()->first <= Now) {
     auto action = std::move(Scheduled.begin()->second);

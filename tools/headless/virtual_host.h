@@ -84,7 +84,8 @@ class TVirtualHost : public IHost {
   void ReleaseAllKeys() { Keys.reset(); }
   // Called after every pump, once its due actions have run.
   std::function<void()> OnPump;
-  // Called once when the clock first reaches LimitMs (if set).
+  // Called once when the clock first reaches LimitMs (if set); a sleep
+  // ends at LimitMs as at a scheduled action.
   std::optional<uint32_t> LimitMs;
   std::function<void()> OnLimit;
   std::function<void()> OnRequestClose;
