@@ -357,10 +357,12 @@ class CloseTest : public GameTest, public ::testing::WithParamInterface<TState> 
     if (closedAt) return;
     closedAt = host.Now;
     framesAtClose = hook.Frames;
+    pumpsAtClose = host.Pumps;
     engine.FormCloseQuery();
   }
   std::optional<uint32_t> closedAt;
   int32_t framesAtClose = 0;
+  uint64_t pumpsAtClose = 0;
 };
 
 TEST_P(CloseTest, NoFurtherFramePromptOrHighScores) {
@@ -429,7 +431,8 @@ TEST_P(CloseTest, NoFurtherFramePromptOrHighScores) {
   EXPECT_FALSE(engine.GameRunning());
   EXPECT_EQ(hook.GameEnds, 1);
   EXPECT_EQ(hook.Frames, framesAtClose);              // no further frame
-  EXPECT_LE(host.Now - *closedAt, 40u);               // every wait returned at once
+  EXPECT_EQ(host.Now, *closedAt);                     // every wait returned at once
+  EXPECT_EQ(host.Pumps, pumpsAtClose);                // and none pumped again
   EXPECT_EQ(CountEvents(THostEvent::HighScores), 0);  // no name prompt
   EXPECT_FALSE(w.InBonusRound);
   EXPECT_EQ(Sounds(seBonus), 0);
