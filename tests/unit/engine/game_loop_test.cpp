@@ -464,3 +464,32 @@ TEST_F(GameTest, ExitAsksTheWindowToCloseWhichUnwindsTheGame) {
 
 }  // namespace
 }  // namespace pebblon::test
+
+namespace pebblon::test {
+namespace {
+
+TEST_F(GameTest, OnePlayerGameLeavesPlayerTwoAsTheEarlierGameLeftIt) {
+  Each = [&](TFramePhase) {
+    if (hook.TurnFrame == 2) engine.Quitgame1Click();
+  };
+  engine.N2Playerstart1Click();
+  w.Score[2] = 1234;
+  w.Lives[2] = 2;
+  w.RoundNum[2] = 5;
+  const TRock rock7 = w.Rocks[2][7];
+  host.Events.clear();
+  engine.N1Playerstart1Click();
+  EXPECT_EQ(w.Score[2], 1234);
+  EXPECT_EQ(w.Lives[2], 2);
+  EXPECT_EQ(w.RoundNum[2], 5);
+  EXPECT_EQ(w.Rocks[2][7].X, rock7.X);
+  EXPECT_EQ(CountEvents(THostEvent::ScoreText, 2), 0);
+  for (const THostEvent& e : host.Events) {
+    if (e.Kind == THostEvent::HighScores) {
+      EXPECT_EQ(e.A, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pebblon::test
