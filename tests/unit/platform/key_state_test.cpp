@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace pebblon {
 namespace {
 
@@ -50,7 +53,8 @@ class KeyStateTest : public testing::Test {
 
   QWidget Widget;
   QWindow* Window = nullptr;
-  TKeyState Keys;
+  // Releases count at once here; the grace has tests of its own below.
+  TKeyState Keys{std::chrono::milliseconds(0)};
 };
 
 TEST_F(KeyStateTest, PressAndReleaseInWindowsNumbering) {
@@ -135,6 +139,37 @@ TEST_F(KeyStateTest, KeysTypedIntoAPopupMenuAreNoGameKeys) {
   menu.close();
   Press(XkA, CodeA);
   EXPECT_TRUE(Keys.IsDown(65));
+}
+
+TEST_F(KeyStateTest, AnUnflaggedRepeatPairNeverShowsTheKeyUp) {
+  // X11 repeats of a held key as Qt may deliver them: release, then press.
+  TKeyState keys(std::chrono::seconds(5));
+  Press(XkA, CodeA);
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    Release(XkA, CodeA);
+    EXPECT_TRUE(keys.IsDown(65)) << "between release and press of repeat " << repeat;
+    Press(XkA, CodeA);
+    EXPECT_TRUE(keys.IsDown(65));
+  }
+  // Focus loss does not wait for the grace.
+  keys.ReleaseAll();
+  EXPECT_FALSE(keys.IsDown(65));
+}
+
+TEST_F(KeyStateTest, AReleaseTakesEffectOnceTheGraceIsOver) {
+  TKeyState keys(std::chrono::milliseconds(20));
+  Press(XkA, CodeA);
+  Press(XkControlL, CodeControlL);
+  Release(XkA, CodeA);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_FALSE(keys.IsDown(65));
+  EXPECT_TRUE(keys.IsDown(17));
+  // Pressed again later: down again, and one release still ends it.
+  Press(XkA, CodeA);
+  EXPECT_TRUE(keys.IsDown(65));
+  Release(XkA, CodeA);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_FALSE(keys.IsDown(65));
 }
 
 }  // namespace
