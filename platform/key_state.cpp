@@ -14,6 +14,10 @@ namespace pebblon {
 
 TKeyState::TKeyState(std::chrono::milliseconds releaseGrace)
     : ReleaseGraceNs(std::chrono::nanoseconds(releaseGrace).count()) {
+  // Its timeout needs no handler: the timer event alone ends the pump's sleep.
+  ReleaseDue.setSingleShot(true);
+  ReleaseDue.setTimerType(Qt::PreciseTimer);
+  ReleaseDue.setInterval(releaseGrace + std::chrono::milliseconds(1));
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -88,8 +92,10 @@ void TKeyState::Release(const QKeyEvent& key) {
   if (THeldKey* held = Find(scanCode, vk)) {
     if (ReleaseGraceNs <= 0)
       std::erase_if(Held, [held](const THeldKey& other) { return &other == held; });
-    else if (held->ReleasedAtNs == 0)
+    else if (held->ReleasedAtNs == 0) {
       held->ReleasedAtNs = std::max<int64_t>(MonotonicNs(), 1);
+      ReleaseDue.start();
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -19,7 +20,9 @@ namespace pebblon {
 // does not flag as a repeat, and the press can be handled a moment after the
 // release. So a release takes effect only when no press of the same key
 // follows within releaseGrace: the key never flickers up while held, and a
-// real release shows up that much later (well inside one 40 ms frame).
+// real release shows up that much later (well inside one 40 ms frame). When
+// it does, a timer event wakes the frame wait, so a wait that sleeps until
+// a key is let go sees it at once.
 class TKeyState : public QObject {
   Q_OBJECT
 
@@ -52,6 +55,7 @@ class TKeyState : public QObject {
 
   const int64_t ReleaseGraceNs;
   std::vector<THeldKey> Held;
+  QTimer ReleaseDue;  // fires when a pending release takes effect
 };
 
 }  // namespace pebblon

@@ -1,6 +1,9 @@
 // key_state_test.cpp -- the held-keys table fed with synthetic key events, offscreen.
 #include "key_state.h"
 
+#include "clock.h"
+#include "message_pump.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -170,6 +173,18 @@ TEST_F(KeyStateTest, AReleaseTakesEffectOnceTheGraceIsOver) {
   Release(XkA, CodeA);
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   EXPECT_FALSE(keys.IsDown(65));
+}
+
+TEST_F(KeyStateTest, AWaitSleepingForTheReleaseWakesWhenItTakesEffect) {
+  // A wait like "until the fire key is up" may sleep on a far deadline.
+  TKeyState keys(std::chrono::milliseconds(20));
+  TMessagePump pump;
+  Press(XkA, CodeA);
+  Release(XkA, CodeA);
+  const uint32_t start = TimeMs();
+  while (keys.IsDown(65) && TimeMs() - start < 5000) pump.PumpMessages(start + 5000);
+  EXPECT_FALSE(keys.IsDown(65));
+  EXPECT_LT(TimeMs() - start, 2500u);
 }
 
 }  // namespace
