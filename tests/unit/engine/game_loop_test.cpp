@@ -1,5 +1,6 @@
 // game_loop_test.cpp -- turns, frames, score decay, crashes, players, pause, quit, close.
 #include "game_test_fixture.h"
+#include "world_rules.h"
 
 namespace pebblon::test {
 namespace {
@@ -170,6 +171,10 @@ TEST_F(GameTest, ClearedAndDestroyedInOneFrameCountsAsCleared) {
       PlaceMissile(1, 100000, 100000, 5);
       PlaceRock(2, rsSmall, ship().X, ship().Y, true);
       w.ShieldCount = 0;
+    }
+    if (host.Banners == 1 && hook.TurnFrame == 3) {
+      EXPECT_TRUE(w.RoundCleared);  // both happened in this frame
+      EXPECT_TRUE(w.ShipDestroyed);
     }
     if (host.Banners == 2) {
       if (hook.TurnFrame == 1) {
@@ -462,12 +467,6 @@ TEST_F(GameTest, ExitAsksTheWindowToCloseWhichUnwindsTheGame) {
   EXPECT_EQ(CountEvents(THostEvent::HighScores), 0);
 }
 
-}  // namespace
-}  // namespace pebblon::test
-
-namespace pebblon::test {
-namespace {
-
 TEST_F(GameTest, OnePlayerGameLeavesPlayerTwoAsTheEarlierGameLeftIt) {
   Each = [&](TFramePhase) {
     if (hook.TurnFrame == 2) engine.Quitgame1Click();
@@ -489,6 +488,127 @@ TEST_F(GameTest, OnePlayerGameLeavesPlayerTwoAsTheEarlierGameLeftIt) {
       EXPECT_EQ(e.A, 1);
     }
   }
+}
+
+
+TEST_F(GameTest, EveryTurnStartsWithFullShieldFreshDecayTimerAndNoMissiles) {
+  w.FireReleased = true;
+  host.HoldKeys({17});  // a launch in frame 1 of the first turn
+  int32_t firstPoint = 0;
+  Each = [&](TFramePhase phase) {
+    if (phase != TFramePhase::play) return;
+    if (host.Banners == 1) {
+      if (hook.TurnFrame == 1) host.ReleaseAllKeys();
+      if (hook.TurnFrame == 270) host.HoldKeys({17});  // launch in 271: in flight at the crash
+      if (hook.TurnFrame == 280) {
+        host.ReleaseAllKeys();
+        w.ShipDestroyed = true;  // the decay timer stands at 5 of its 25 frames
+      }
+      return;
+    }
+    if (hook.TurnFrame == 1) {
+      EXPECT_EQ(w.ShieldCount, 249);
+      for (const TMissile& m : w.Missiles) EXPECT_EQ(m.TimeToLive, 0);
+      w.Score[1] = 1000;
+    }
+    if (w.Score[1] < 1000 && firstPoint == 0) firstPoint = hook.TurnFrame;
+    if (hook.TurnFrame == 280) engine.Quitgame1Click();
+  };
+  engine.N1Playerstart1Click();
+  EXPECT_EQ(host.Banners, 2);
+  EXPECT_EQ(firstPoint, 274);
+}
+
+TEST_F(GameTest, PauseDuringTheBannerHoldsTheFirstFrameButNotTheBanner) {
+  host.At(500, [&] { engine.Pause1Click(); });
+  host.At(6000, [&] { engine.Pause1Click(); });
+  uint32_t firstFrameAt = 0;
+  Each = [&](TFramePhase) {
+    firstFrameAt = host.Now;
+    engine.Quitgame1Click();
+  };
+  engine.N1Playerstart1Click();
+  std::vector<uint32_t> restores;
+  for (const THostEvent& e : host.Events) {
+    if (e.Kind == THostEvent::Restore && e.T <= firstFrameAt) restores.push_back(e.T);
+  }
+  // Turn start, the banner's end on time, the playfield restored by unpausing.
+  EXPECT_EQ(restores, (std::vector<uint32_t>{0, 2001, 6000}));
+  EXPECT_EQ(firstFrameAt, 6000u);
+  EXPECT_TRUE(HasText("Pause", ""));
+}
+
+TEST_F(GameTest, PauseHoldsTheCrashSequence) {
+  uint32_t pausedAt = 0;
+  std::vector<uint32_t> crashFrames;
+  Each = [&](TFramePhase phase) {
+    if (phase == TFramePhase::play && hook.TurnFrame == 3) w.ShipDestroyed = true;
+    if (phase != TFramePhase::crash) return;
+    crashFrames.push_back(host.Now);
+    if (hook.PhaseFrame == 10) {
+      engine.Pause1Click();
+      pausedAt = host.Now;
+    }
+    if (hook.PhaseFrame == 50) engine.Quitgame1Click();
+  };
+  OnPump = [&] {
+    if (engine.MenuState().PauseChecked && host.Now >= pausedAt + 5000) engine.Pause1Click();
+  };
+  engine.N1Playerstart1Click();
+  ASSERT_EQ(crashFrames.size(), 50u);
+  EXPECT_GE(crashFrames[10], pausedAt + 5000);
+  EXPECT_EQ(crashFrames[11] - crashFrames[10], 40u);
+  EXPECT_EQ(w.Lives[1], 2);
+}
+
+TEST_F(GameTest, TheOtherPlayersFieldWaitsAsItWasLeft) {
+  EmptyField = false;  // real fields; the shield keeps the ships safe
+  AnswerPromptsAfter(0);
+  using TField = TSlots<TRock, RockSlots>;
+  const auto same = [](const TField& a, const TField& b) {
+    for (int32_t i = 1; i <= RockSlots; ++i) {
+      if (a[i].Active != b[i].Active || a[i].X != b[i].X || a[i].Y != b[i].Y ||
+          a[i].AnimCounter != b[i].AnimCounter) {
+        return false;
+      }
+    }
+    return true;
+  };
+  TField twoAtStart, oneAfterCrash;
+  int32_t checks = 0;
+  Each = [&](TFramePhase phase) {
+    if (host.Banners == 1 && phase == TFramePhase::play) {
+      if (hook.TurnFrame == 1) twoAtStart = w.Rocks[2];
+      if (hook.TurnFrame == 3) w.ShipDestroyed = true;
+    }
+    if (host.Banners == 1 && phase == TFramePhase::crash && hook.PhaseFrame == 50) {
+      EXPECT_TRUE(same(w.Rocks[2], twoAtStart));  // untouched by player 1's turn
+      oneAfterCrash = w.Rocks[1];
+      ++checks;
+    }
+    if (host.Banners == 2 && phase == TFramePhase::play) {
+      EXPECT_EQ(w.CurPlayer, 2);
+      EXPECT_TRUE(same(w.Rocks[1], oneAfterCrash));
+      if (hook.TurnFrame == 3) w.ShipDestroyed = true;
+    }
+    if (host.Banners == 3 && phase == TFramePhase::play) {
+      EXPECT_EQ(w.CurPlayer, 1);
+      TField expected = oneAfterCrash;  // moved on by one frame from where it was left
+      for (TRock& r : expected) {
+        if (r.Active) EdgeWrap(r.X, r.Y, r.DX, r.DY, FieldW, FieldH);
+      }
+      for (int32_t i = 1; i <= RockSlots; ++i) {
+        EXPECT_EQ(w.Rocks[1][i].X, expected[i].X) << i;
+        EXPECT_EQ(w.Rocks[1][i].Y, expected[i].Y) << i;
+      }
+      ++checks;
+      engine.Quitgame1Click();
+    }
+  };
+  engine.N2Playerstart1Click();
+  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(w.RocksLeft[1], 3);
+  EXPECT_EQ(w.RocksLeft[2], 3);
 }
 
 }  // namespace
