@@ -95,7 +95,6 @@ void TVirtualHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
     e.Rounds[i] = rounds[i];
   }
   Report(std::move(e));
-  if (OnHighScores) OnHighScores(numPlayers, scores, rounds);
 }
 
 }  // namespace pebblon

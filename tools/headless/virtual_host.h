@@ -91,7 +91,6 @@ class TVirtualHost : public IHost {
   std::optional<uint32_t> LimitMs;
   std::function<void()> OnLimit;
   std::function<void()> OnRequestClose;
-  std::function<void(int32_t, const int32_t*, const int32_t*)> OnHighScores;
 
   // Adds an event stamped with the current time; the recording screen
   // reports through here too, so host and screen events share one order.

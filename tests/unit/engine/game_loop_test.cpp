@@ -117,6 +117,12 @@ TEST_F(GameTest, CaptionsAndMenuFollowTheGame) {
 TEST_F(GameTest, TwoPlayersPassTheTurnAndTheGameEndsWhenTheNextPlayerIsOut) {
   AnswerPromptsAfter(300);
   Each = [&](TFramePhase phase) {
+    if (hook.Frames == 1) {  // results of their own, for the high-score entry
+      w.Score[1] = 120;
+      w.Score[2] = 340;
+      w.RoundNum[1] = 2;
+      w.RoundNum[2] = 5;
+    }
     if (phase == TFramePhase::play && hook.TurnFrame == 3) w.ShipDestroyed = true;
   };
   engine.N2Playerstart1Click();
@@ -126,14 +132,18 @@ TEST_F(GameTest, TwoPlayersPassTheTurnAndTheGameEndsWhenTheNextPlayerIsOut) {
   EXPECT_EQ(TextCount("Player 1", "Press Enter"), 2);
   EXPECT_EQ(w.Lives[1], 0);
   EXPECT_EQ(w.Lives[2], 0);
+  ASSERT_EQ(CountEvents(THostEvent::HighScores), 1);
   for (const THostEvent& e : host.Events) {
-    if (e.Kind == THostEvent::HighScores) {
-      EXPECT_EQ(e.A, 2);
-    }
+    if (e.Kind != THostEvent::HighScores) continue;
+    EXPECT_EQ(e.A, 2);
+    EXPECT_EQ(e.Scores[0], 120);
+    EXPECT_EQ(e.Scores[1], 340);
+    EXPECT_EQ(e.Rounds[0], 2);
+    EXPECT_EQ(e.Rounds[1], 5);
   }
   // Each prompt held the game until Enter came, 300 ms later.
   const THostEvent* prompt = FindText("Player 2", "Press Enter");
-  const THostEvent* banner = FindText("Player 2", "Round 1");
+  const THostEvent* banner = FindText("Player 2", "Round 5");
   ASSERT_NE(prompt, nullptr);
   ASSERT_NE(banner, nullptr);
   EXPECT_GE(banner->T - prompt->T, 300u);
