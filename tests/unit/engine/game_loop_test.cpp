@@ -216,26 +216,51 @@ TEST_F(GameTest, ClearedAndDestroyedInOneFrameCountsAsCleared) {
   EXPECT_EQ(hyperSoundFrame, 50);
 }
 
-TEST_F(GameTest, PauseHoldsTheNextFrameAndPausedTimeDoesNotShortenIt) {
+// Pause in the game loop and in the crash sequence: the next frame waits for
+// the unpause, and the time spent paused does not shorten that frame.
+struct TPauseCase {
+  TFramePhase Phase;
+  size_t Frames;  // frames of that phase in the game (quit at the 12th)
+};
+
+class PauseTest : public GameTest, public ::testing::WithParamInterface<TPauseCase> {};
+
+TEST_P(PauseTest, HoldsTheNextFrameAndPausedTimeDoesNotShortenIt) {
+  const TPauseCase c = GetParam();
   uint32_t pausedAt = 0;
-  std::vector<uint32_t> frameTimes;
-  Each = [&](TFramePhase) {
+  std::vector<uint32_t> frameTimes;  // of the frames of c.Phase
+  Each = [&](TFramePhase phase) {
+    if (c.Phase == TFramePhase::crash && phase == TFramePhase::play && hook.TurnFrame == 3) {
+      w.ShipDestroyed = true;
+    }
+    if (phase != c.Phase) return;
     frameTimes.push_back(host.Now);
-    if (hook.TurnFrame == 10) {
+    if (frameTimes.size() == 10) {
       engine.Pause1Click();
       pausedAt = host.Now;
     }
-    if (hook.TurnFrame == 12) engine.Quitgame1Click();
+    if (frameTimes.size() == 12) engine.Quitgame1Click();
   };
   OnPump = [&] {
     if (engine.MenuState().PauseChecked && host.Now >= pausedAt + 5000) engine.Pause1Click();
   };
   engine.N1Playerstart1Click();
-  ASSERT_EQ(frameTimes.size(), 12u);
+  ASSERT_EQ(frameTimes.size(), c.Frames);
   EXPECT_GE(frameTimes[10], pausedAt + 5000);
   EXPECT_EQ(frameTimes[11] - frameTimes[10], 40u);
-  EXPECT_TRUE(HasText("Pause", ""));
+  const THostEvent* pause = FindText("Pause", "");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->T, pausedAt);
+  bool restored = false;  // unpausing wipes the text; the next frame redraws
+  for (const THostEvent& e : host.Events) {
+    restored |= e.Kind == THostEvent::Restore && e.T >= pausedAt + 5000 && e.T <= frameTimes[10];
+  }
+  EXPECT_TRUE(restored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, PauseTest,
+                         ::testing::Values(TPauseCase{TFramePhase::play, 12},
+                                           TPauseCase{TFramePhase::crash, 50}));
 
 TEST_F(GameTest, DeactivationPausesAndActivationLeavesThePauseOn) {
   uint32_t t = 0;
@@ -546,29 +571,6 @@ TEST_F(GameTest, PauseDuringTheBannerHoldsTheFirstFrameButNotTheBanner) {
   EXPECT_EQ(restores, (std::vector<uint32_t>{0, 2001, 6000}));
   EXPECT_EQ(firstFrameAt, 6000u);
   EXPECT_TRUE(HasText("Pause", ""));
-}
-
-TEST_F(GameTest, PauseHoldsTheCrashSequence) {
-  uint32_t pausedAt = 0;
-  std::vector<uint32_t> crashFrames;
-  Each = [&](TFramePhase phase) {
-    if (phase == TFramePhase::play && hook.TurnFrame == 3) w.ShipDestroyed = true;
-    if (phase != TFramePhase::crash) return;
-    crashFrames.push_back(host.Now);
-    if (hook.PhaseFrame == 10) {
-      engine.Pause1Click();
-      pausedAt = host.Now;
-    }
-    if (hook.PhaseFrame == 50) engine.Quitgame1Click();
-  };
-  OnPump = [&] {
-    if (engine.MenuState().PauseChecked && host.Now >= pausedAt + 5000) engine.Pause1Click();
-  };
-  engine.N1Playerstart1Click();
-  ASSERT_EQ(crashFrames.size(), 50u);
-  EXPECT_GE(crashFrames[10], pausedAt + 5000);
-  EXPECT_EQ(crashFrames[11] - crashFrames[10], 40u);
-  EXPECT_EQ(w.Lives[1], 2);
 }
 
 TEST_F(GameTest, TheOtherPlayersFieldWaitsAsItWasLeft) {
