@@ -141,10 +141,20 @@ void TTraceHost::FrameDone(TFramePhase phase) {
     }
     Out.Raw("]");
   };
-  // Members of one array element: the first opens it, without a comma.
-  const auto element = [&](bool first, int32_t slot) {
-    Out.Raw(first ? "{\"slot\":" : ",{\"slot\":");
-    Out.Int(slot);
+  // An array of the live slots of a table: {"slot":i, then what member writes}.
+  const auto slots = [&](const char* name, const auto& table, auto live, auto member) {
+    Out.Key(name);
+    Out.Raw("[");
+    bool first = true;
+    for (int32_t i = 1; i <= table.Count; ++i) {
+      if (!live(table[i])) continue;
+      Out.Raw(first ? "{\"slot\":" : ",{\"slot\":");
+      first = false;
+      Out.Int(i);
+      member(table[i]);
+      Out.Raw("}");
+    }
+    Out.Raw("]");
   };
   Out.Begin(Now, "frame");
   Out.TextField("phase", PhaseNames[static_cast<int32_t>(phase)]);
@@ -162,38 +172,28 @@ void TTraceHost::FrameDone(TFramePhase phase) {
   Out.Field("dy", s.DY);
   Out.Field("heading", s.Heading);
   Out.Field("hyper", s.HyperspaceCount);
-  Out.Raw("},\"rocks\":[");
-  bool first = true;
-  for (int32_t i = 1; i <= RockSlots; ++i) {
-    const TRock& r = w.Rocks[p][i];
-    if (!r.Active) continue;
-    element(first, i);
-    first = false;
-    Out.Field("x", r.X);
-    Out.Field("y", r.Y);
-    Out.Field("dx", r.DX);
-    Out.Field("dy", r.DY);
-    Out.Field("size", r.SizeClass);
-    Out.Field("golden", r.Golden);
-    Out.Field("anim", r.AnimCounter);
-    Out.Field("spin", r.Spin);
-    Out.Raw("}");
-  }
-  Out.Raw("],\"missiles\":[");
-  first = true;
-  for (int32_t i = 1; i <= MissileSlots; ++i) {
-    const TMissile& m = w.Missiles[i];
-    if (m.TimeToLive <= 0) continue;
-    element(first, i);
-    first = false;
-    Out.Field("ttl", m.TimeToLive);
-    Out.Field("x", m.X);
-    Out.Field("y", m.Y);
-    Out.Field("dx", m.DX);
-    Out.Field("dy", m.DY);
-    Out.Raw("}");
-  }
-  Out.Raw("]");
+  Out.Raw("}");
+  slots(
+      "rocks", w.Rocks[p], [](const TRock& r) { return r.Active; },
+      [&](const TRock& r) {
+        Out.Field("x", r.X);
+        Out.Field("y", r.Y);
+        Out.Field("dx", r.DX);
+        Out.Field("dy", r.DY);
+        Out.Field("size", r.SizeClass);
+        Out.Field("golden", r.Golden);
+        Out.Field("anim", r.AnimCounter);
+        Out.Field("spin", r.Spin);
+      });
+  slots(
+      "missiles", w.Missiles, [](const TMissile& m) { return m.TimeToLive > 0; },
+      [&](const TMissile& m) {
+        Out.Field("ttl", m.TimeToLive);
+        Out.Field("x", m.X);
+        Out.Field("y", m.Y);
+        Out.Field("dx", m.DX);
+        Out.Field("dy", m.DY);
+      });
   Out.EndLine();
 }
 
