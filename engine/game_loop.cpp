@@ -157,14 +157,14 @@ void TEngine::WaitKeysReleased() {
 
 void TEngine::PlayGame() {
   Running = true;
-  SetMenu({.StartEnabled = false, .PauseEnabled = true, .PauseChecked = Menu.PauseChecked,
+  SetMenu({.StartEnabled = false, .PauseEnabled = true, .PauseChecked = false,
            .QuitEnabled = true});
   RunGame();
   if (Listener != nullptr) Listener->RunGameEnded();
-  TGameMenuState state = Menu;
-  state.QuitEnabled = false;
-  state.PauseEnabled = false;
-  SetMenu(state);
+  // A pause mark left on when the game ended (F4 or a focus loss during the
+  // last crash) would otherwise silently hold the next game after its banner.
+  SetMenu({.StartEnabled = false, .PauseEnabled = false, .PauseChecked = false,
+           .QuitEnabled = false});
   // A closing window cannot see keys released any more, nor answer a prompt.
   if (!CloseRequested) WaitKeysReleased();
   Host.ShowPanelsNormal();
@@ -176,9 +176,9 @@ void TEngine::PlayGame() {
     const int32_t rounds[2] = {W.RoundNum[1], W.RoundNum[2]};
     Host.EnterHighScores(W.NumPlayers, scores, rounds);
   }
-  state = Menu;
-  state.StartEnabled = true;
-  SetMenu(state);
+  TGameMenuState idle = Menu;
+  idle.StartEnabled = true;
+  SetMenu(idle);
   Running = false;
 }
 

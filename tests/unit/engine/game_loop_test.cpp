@@ -623,5 +623,34 @@ TEST_F(GameTest, TheOtherPlayersFieldWaitsAsItWasLeft) {
   EXPECT_EQ(w.RocksLeft[2], 3);
 }
 
+TEST_F(GameTest, APauseMarkLeftOnAtTheEndDoesNotHoldTheNextGame) {
+  Each = [&](TFramePhase phase) {
+    if (phase == TFramePhase::play && hook.TurnFrame == 3) w.ShipDestroyed = true;
+    // The window loses the focus in the very last crash frame of the game.
+    if (phase == TFramePhase::crash && w.Lives[1] == 1 && hook.PhaseFrame == 50) {
+      engine.AppOnDeactivate();
+    }
+  };
+  engine.N1Playerstart1Click();
+  ASSERT_EQ(w.Lives[1], 0);
+  EXPECT_FALSE(engine.MenuState().PauseChecked);
+
+  // The next game plays its frames without waiting for an F4 nobody asked for.
+  bool held = false;
+  int32_t frames = 0;
+  Each = [&](TFramePhase phase) {
+    if (phase == TFramePhase::play && ++frames == 5) engine.Quitgame1Click();
+  };
+  OnPump = [&] {
+    if (engine.MenuState().PauseChecked) {
+      held = true;
+      engine.Pause1Click();
+    }
+  };
+  engine.N1Playerstart1Click();
+  EXPECT_FALSE(held);
+  EXPECT_EQ(frames, 5);
+}
+
 }  // namespace
 }  // namespace pebblon::test
