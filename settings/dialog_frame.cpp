@@ -1,29 +1,41 @@
 // dialog_frame.cpp -- the settings dialogs' shared frame.
 #include "dialog_frame.h"
 
-#include <QDialog>
 #include <QFont>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace pebblon {
 
-void SetUpDialogFrame(QDialog& dialog, const QString& caption, int clientWidth, int clientHeight) {
-  dialog.setWindowTitle(caption);
-  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::MSWindowsFixedSizeDialogHint);
-  dialog.setFixedSize(clientWidth, clientHeight);
-  dialog.setModal(true);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(13);
-  dialog.setFont(font);
+TSettingsDialog::TSettingsDialog(const QString& caption, int clientWidth, int clientHeight,
+                                 QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(caption);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(clientWidth, clientHeight);
+  setModal(true);
+  QFont dialogFont(QStringLiteral("MS Sans Serif"));
+  dialogFont.setPixelSize(13);
+  setFont(dialogFont);
 }
 
-void CentreOnScreen(QDialog& dialog) {
-  const QScreen* screen = dialog.screen();
-  if (screen == nullptr) return;
-  QRect frame = dialog.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  dialog.move(frame.topLeft());
+void TSettingsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* s = screen(); s != nullptr) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  FormShow();
+}
+
+void TSettingsDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace pebblon

@@ -2,19 +2,16 @@
 #include "joystick_dialog.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "dialog_frame.h"
 
 #include <algorithm>
 
 namespace pebblon {
 
 TJSForm::TJSForm(TControlSettings& controls, QWidget* parent)
-    : QDialog(parent), Controls(controls) {
-  SetUpDialogFrame(*this, QStringLiteral("Joystick Settings"), 232, 253);
+    : TSettingsDialog(QStringLiteral("Joystick Settings"), 232, 253, parent), Controls(controls) {
 
   auto* player1 = new QGroupBox(QStringLiteral("Player 1"), this);
   player1->setObjectName(QStringLiteral("Player1"));
@@ -67,21 +64,6 @@ void TJSForm::Button1Click() {
   Controls.Joystick1 = Selected(Player1Items, Controls.Joystick1);
   Controls.Joystick2 = Selected(Player2Items, Controls.Joystick2);
   accept();
-}
-
-void TJSForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(*this);
-  FormShow();
-}
-
-void TJSForm::keyPressEvent(QKeyEvent* event) {
-  // There is no Cancel: Escape must not close the dialog as one.
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace pebblon

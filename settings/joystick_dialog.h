@@ -2,9 +2,9 @@
 // joystick #2 for each player (module JStick).
 #pragma once
 
+#include "dialog_frame.h"
 #include "game_settings.h"
 
-#include <QDialog>
 
 #include <array>
 
@@ -16,7 +16,7 @@ namespace pebblon {
 
 // Created once at start-up and kept; the main window shows it with exec().
 // Changes Joystick1 and Joystick2 of the settings it was given, only through "Ok".
-class TJSForm : public QDialog {
+class TJSForm : public TSettingsDialog {
   Q_OBJECT
 
  public:
@@ -25,13 +25,9 @@ class TJSForm : public QDialog {
   // Selects each player's choice in the player's group (a choice outside
   // 0..2, only from an edited store, shows as the nearest item) and gives
   // "Ok" the focus.
-  void FormShow();
+  void FormShow() override;
   // "Ok": each player's choice := the position selected in the player's group.
   void Button1Click();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   static constexpr int32_t ItemCount = 3;

@@ -2,11 +2,9 @@
 #include "keyboard_dialog.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialog_frame.h"
 #include "key_code_table.h"
 
 namespace pebblon {
@@ -34,8 +32,7 @@ constexpr int32_t RowStep = 32;
 }  // namespace
 
 TKBForm::TKBForm(TControlSettings& controls, QWidget* parent)
-    : QDialog(parent), Controls(controls) {
-  SetUpDialogFrame(*this, QStringLiteral("Keyboard Settings"), 358, 233);
+    : TSettingsDialog(QStringLiteral("Keyboard Settings"), 358, 233, parent), Controls(controls) {
 
   for (int32_t row = 0; row < RowCount; ++row) {
     const TRowLayout& layout = Rows[static_cast<size_t>(row)];
@@ -102,21 +99,6 @@ void TKBForm::Button5Click() {
     if (index >= 0 && index < KeyCodeCount) Setting(row) = KeyCodeTable[static_cast<size_t>(index)].Code;
   }
   accept();
-}
-
-void TKBForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(*this);
-  FormShow();
-}
-
-void TKBForm::keyPressEvent(QKeyEvent* event) {
-  // There is no Cancel: Escape must not close the dialog as one.
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace pebblon

@@ -2,9 +2,9 @@
 // ship controls (module KBoard).
 #pragma once
 
+#include "dialog_frame.h"
 #include "game_settings.h"
 
-#include <QDialog>
 
 #include <array>
 
@@ -16,7 +16,7 @@ namespace pebblon {
 // Created once at start-up and kept, so a list keeps its last selection
 // between showings; the main window shows it with exec(). Changes the five
 // keys of the settings it was given, and only through "Ok".
-class TKBForm : public QDialog {
+class TKBForm : public TSettingsDialog {
   Q_OBJECT
 
  public:
@@ -24,7 +24,7 @@ class TKBForm : public QDialog {
 
   // Selects each control's key in its list and gives "Ok" the focus. A key
   // the table does not hold leaves its list's selection as it was.
-  void FormShow();
+  void FormShow() override;
   // The "Default" buttons of the fire, thrust, left, right and hyperspace rows.
   void Button1Click();
   void Button2Click();
@@ -34,10 +34,6 @@ class TKBForm : public QDialog {
   // "Ok": each control takes the key selected in its list (a list without a
   // selection keeps the control's key), then the dialog closes.
   void Button5Click();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   static constexpr int32_t RowCount = 5;
