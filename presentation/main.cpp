@@ -1,0 +1,89 @@
+// main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
+#include "help_viewer.h"
+#include "main_window.h"
+#include "qt_host.h"
+#include "assets/icon.h"
+#include "platform/instance_guard.h"
+#include "platform/joystick.h"
+#include "platform/key_state.h"
+#include "platform/signals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string DisplayName() {
+  const char* value = std::getenv("DISPLAY");
+  return value != nullptr ? value : "";
+}
+
+// Qt ends the process with a fatal message when no platform plugin can open
+// the display; while the application object is built, that becomes our one
+// line and exit code 1 instead of an abort.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;  // the plugin's own warnings would only repeat it
+  std::fprintf(stderr, "pebblon: cannot open the display \"%s\"\n", DisplayName().c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// The game's Windows font names, mapped onto the installed look-alikes.
+void SubstituteFonts() {
+  QFont::insertSubstitution("OCR A Extended", "OCRA");
+  QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "pebblon: no display to open (DISPLAY is not set)\n");
+    return 1;
+  }
+
+  const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
+
+  // The guard is keyed by the program file's name; a second start only asks
+  // the first to come forward, and writes nothing.
+  pebblon::TInstanceGuard guard(QCoreApplication::applicationFilePath());
+  if (!guard.IsFirstInstance()) {
+    guard.AskFirstToRaise();
+    return 0;
+  }
+
+  // The application's title; the main window's own caption is "Pebblon 2.11".
+  QApplication::setApplicationName("Pebblon");
+  QApplication::setWindowIcon(pebblon::LoadProgramIcon());
+  // Closing the window first lets a running game unwind; the window then ends the loop.
+  app.setQuitOnLastWindowClosed(false);
+  SubstituteFonts();
+
+  pebblon::TKeyState keys;
+  keys.Install(app);
+  pebblon::TJoysticks joysticks;
+  pebblon::TPlatformServices platform{keys, joysticks};
+
+  pebblon::TForm1 form(platform, QDir(QCoreApplication::applicationDirPath())
+                                     .filePath(pebblon::HelpFileName));
+  QObject::connect(&guard, &pebblon::TInstanceGuard::RaiseRequested, &form,
+                   &pebblon::TForm1::RaiseFromOtherInstance);
+  pebblon::TTerminationSignals signals([&form] { form.close(); });
+
+  form.CentreOnScreen();
+  form.show();
+  return app.exec();
+}
