@@ -8,8 +8,11 @@ namespace pebblon {
 
 namespace {
 
-long long MicrosSince(auto now) {
-  return std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+template <typename TClock>
+long long MicrosNow() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             TClock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -26,14 +29,14 @@ TFrameLog::TFrameLog(std::FILE* file) : File(file) {}
 
 TFrameLog::~TFrameLog() { std::fclose(File); }
 
-void TFrameLog::Frame() {
-  std::fprintf(File, "frame %lld\n", MicrosSince(std::chrono::steady_clock::now()));
+void TFrameLog::FrameDone(TFramePhase) {
+  std::fprintf(File, "frame %lld\n", MicrosNow<std::chrono::steady_clock>());
 }
 
 void TFrameLog::Shown() {
   if (ShownWritten) return;
   ShownWritten = true;
-  std::fprintf(File, "shown %lld\n", MicrosSince(std::chrono::system_clock::now()));
+  std::fprintf(File, "shown %lld\n", MicrosNow<std::chrono::system_clock>());
   std::fflush(File);
 }
 

@@ -1,12 +1,14 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
+#include "close_signals.h"
+#include "game_assets.h"
 #include "help_viewer.h"
+#include "instance_guard.h"
+#include "joysticks.h"
+#include "key_state.h"
 #include "main_window.h"
+#include "message_pump.h"
+#include "playfield_renderer.h"
 #include "qt_host.h"
-#include "assets/icon.h"
-#include "platform/instance_guard.h"
-#include "platform/joystick.h"
-#include "platform/key_state.h"
-#include "platform/signals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,11 +61,9 @@ int main(int argc, char* argv[]) {
 
   // The guard is keyed by the program file's name; a second start only asks
   // the first to come forward, and writes nothing.
-  pebblon::TInstanceGuard guard(QCoreApplication::applicationFilePath());
-  if (!guard.IsFirstInstance()) {
-    guard.AskFirstToRaise();
-    return 0;
-  }
+  pebblon::TInstanceGuard guard(
+      pebblon::TInstanceGuard::KeyForProgram(QCoreApplication::applicationFilePath()));
+  if (!guard.Claim()) return 0;
 
   // The application's title; the main window's own caption is "Pebblon 2.11".
   QApplication::setApplicationName("Pebblon");
@@ -72,16 +72,18 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   SubstituteFonts();
 
+  pebblon::TMessagePump pump;
   pebblon::TKeyState keys;
-  keys.Install(app);
   pebblon::TJoysticks joysticks;
-  pebblon::TPlatformServices platform{keys, joysticks};
+  pebblon::TPlatformServices platform{pump, keys, joysticks};
 
-  pebblon::TForm1 form(platform, QDir(QCoreApplication::applicationDirPath())
-                                     .filePath(pebblon::HelpFileName));
+  pebblon::TForm1 form(platform, pebblon::MakePlayfieldRenderer(),
+                       QDir(QCoreApplication::applicationDirPath()).filePath(pebblon::HelpFileName));
   QObject::connect(&guard, &pebblon::TInstanceGuard::RaiseRequested, &form,
                    &pebblon::TForm1::RaiseFromOtherInstance);
-  pebblon::TTerminationSignals signals([&form] { form.close(); });
+  pebblon::TCloseSignals closeSignals;
+  QObject::connect(&closeSignals, &pebblon::TCloseSignals::CloseRequested, &form,
+                   [&form] { form.close(); });
 
   form.CentreOnScreen();
   form.show();

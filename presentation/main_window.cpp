@@ -2,9 +2,10 @@
 #include "main_window.h"
 
 #include "about_box.h"
-#include "engine/engine.h"
+#include "engine.h"
 #include "frame_log.h"
 #include "help_viewer.h"
+#include "message_pump.h"
 #include "playfield_renderer.h"
 #include "playfield_view.h"
 #include "qt_host.h"
@@ -73,38 +74,38 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
 
 }  // namespace
 
-TForm1::TForm1(TPlatformServices& platform, QString helpFile, QWidget* parent)
-    : QMainWindow(parent), Platform(platform), HelpFile(std::move(helpFile)) {
+TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> renderer,
+               QString helpFile, QWidget* parent)
+    : QMainWindow(parent),
+      Platform(platform),
+      HelpFile(std::move(helpFile)),
+      Renderer(std::move(renderer)) {
   setObjectName("Form1");
   setWindowTitle(MainCaption);
 
-  auto renderer = std::make_unique<TPlayfieldRenderer>();
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* view = new TPlayfieldView(*renderer, central);
+  auto* view = new TPlayfieldView(&Renderer->Playfield(), central);
   view->setObjectName("iBackGround");
   view->setMinimumSize(1, 1);
   view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  Renderer->SetRepaintHandler([view] { view->update(); });
   iBackGround = view;
   column->addWidget(iBackGround, 1);
   BuildStatusBar(central);
   column->addWidget(Panel1, 0);
   setCentralWidget(central);
-  Screen = std::move(renderer);
-
-  // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
-  FrameLog = TFrameLog::FromEnvironment();
-  IScreen* screen = Screen.get();
-  if (FrameLog) {
-    LoggedScreen = std::make_unique<TFrameLoggingScreen>(*Screen, *FrameLog);
-    screen = LoggedScreen.get();
-    iBackGround->installEventFilter(this);
-  }
 
   Host = std::make_unique<TQtHost>(*this, Platform);
-  EngineObj = std::make_unique<TEngine>(*Host, *screen, Controls, Sounds);
+  EngineObj = std::make_unique<TEngine>(*Host, *Renderer, Controls, Sounds);
+  // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
+  FrameLog = TFrameLog::FromEnvironment();
+  if (FrameLog) {
+    EngineObj->SetListener(FrameLog.get());
+    iBackGround->installEventFilter(this);
+  }
 
   BuildMenu();
   // Designed size: the playfield one to one below the menu bar.
@@ -294,6 +295,7 @@ void TForm1::FormCloseQuery() {
   if (CloseQueryDone) return;
   CloseQueryDone = true;
   EngineObj->FormCloseQuery();
+  Platform.Pump.StopHolding();
   // A dialog or pulled-down menu would hold the game's wait: let it go.
   CloseModalWindows();
   Help->close();

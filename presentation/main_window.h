@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/game_settings.h"
-#include "engine/host.h"
+#include "game_settings.h"
+#include "host.h"
 
 class QAction;
 class QFrame;
@@ -21,12 +21,12 @@ class QMenu;
 
 namespace pebblon {
 
-class IScreen;
 class TEngine;
 class TQtHost;
 class TAboutForm;
 class THelpViewer;
 class TFrameLog;
+class TPlayfieldRenderer;
 struct TPlatformServices;
 
 // Client size that shows the playfield one to one: 750 x 450 plus the status bar.
@@ -41,9 +41,11 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // platform: clock, frame wait, keys and joysticks for the engine's host.
+  // platform: frame wait, keys and joysticks for the engine's host.
+  // renderer: the playfield picture with its strips, shown by iBackGround.
   // helpFile: the help text shown by "&Contents".
-  TForm1(TPlatformServices& platform, QString helpFile, QWidget* parent = nullptr);
+  TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> renderer,
+         QString helpFile, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Centres the window on its screen (as first shown).
@@ -118,9 +120,8 @@ class TForm1 : public QMainWindow {
   QString HelpFile;
   TControlSettings Controls;
   TSoundSwitches Sounds;
-  std::unique_ptr<IScreen> Screen;
+  std::unique_ptr<TPlayfieldRenderer> Renderer;
   std::unique_ptr<TFrameLog> FrameLog;
-  std::unique_ptr<IScreen> LoggedScreen;
   std::unique_ptr<TQtHost> Host;
   std::unique_ptr<TEngine> EngineObj;
   std::unique_ptr<THelpViewer> Help;

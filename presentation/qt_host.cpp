@@ -1,11 +1,11 @@
 // qt_host.cpp -- the engine's host on the desktop: platform input and time, the window's widgets.
 #include "qt_host.h"
 
+#include "clock.h"
+#include "joysticks.h"
+#include "key_state.h"
 #include "main_window.h"
-#include "platform/clock.h"
-#include "platform/frame_wait.h"
-#include "platform/joystick.h"
-#include "platform/key_state.h"
+#include "message_pump.h"
 
 #include <QString>
 
@@ -15,9 +15,9 @@ TQtHost::TQtHost(TForm1& form, TPlatformServices& platform) : Form(form), Platfo
 
 uint32_t TQtHost::TimeMs() { return pebblon::TimeMs(); }
 
-void TQtHost::PumpMessages(uint32_t wakeAtMs) { pebblon::PumpMessages(wakeAtMs); }
+void TQtHost::PumpMessages(uint32_t wakeAtMs) { Platform.Pump.PumpMessages(wakeAtMs); }
 
-bool TQtHost::KeyDown(uint16_t virtualKey) { return Platform.Keys.KeyDown(virtualKey); }
+bool TQtHost::KeyDown(uint16_t virtualKey) { return Platform.Keys.IsDown(virtualKey); }
 
 bool TQtHost::ReadJoystick(int32_t device, TJoyReading& reading) {
   return Platform.Joysticks.Read(device, reading);

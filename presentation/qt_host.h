@@ -4,17 +4,19 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/host.h"
+#include "host.h"
 
 namespace pebblon {
 
 class TForm1;
-class TKeyState;
 class TJoysticks;
+class TKeyState;
+class TMessagePump;
 
-// The platform objects the host reads; created by the program start, alive
+// The platform objects the host uses; created by the program start, alive
 // for the whole run.
 struct TPlatformServices {
+  TMessagePump& Pump;
   TKeyState& Keys;
   TJoysticks& Joysticks;
 };
