@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine_listener.h"
 #include "game_settings.h"
 #include "host.h"
+#include "random.h"
 #include "screen.h"
 #include "world.h"
 
@@ -48,7 +50,61 @@ class TEngine {
   const TWorld& World() const { return W; }
   TWorld& World() { return W; }
 
+  // --- Hooks for the headless host, tests and benchmarks ---
+  // Receives every frame and the end of RunGame; nullptr for none.
+  void SetListener(IEngineListener* listener) { Listener = listener; }
+  // The no-shield timer of the running turn (ms, 0..960).
+  int32_t NoShieldTimer() const { return NoShieldMs; }
+  void SetNoShieldTimer(int32_t ms) { NoShieldMs = ms; }
+
+  // --- The game's operations, each acting on CurPlayer ---
+  // Public so that tests, pebblon-trace and the benchmark can drive one rule
+  // at a time; the menu handlers above are how a game is played.
+  void PlayGame();
+  void RunGame();
+  // Steps 3 to 18 of a game-loop frame: move, erase, test, draw, repaint,
+  // read the controls, shield and score decay. No pause hold, no wait.
+  void PlayFrame();
+  void CrashSequence();
+  void BonusRound();
+  void WaitMs(uint32_t ms);
+  void WaitKeysReleased();
+  void NewRound();
+  void SpawnRock(int32_t slot, int32_t sizeClass, int32_t x, int32_t y);
+  void MoveMissilesAndTest();
+  void MissileHitTest(int32_t missile, int32_t x, int32_t y);
+  void ShipCollisionTest(int32_t x, int32_t y);
+  void ReadControls();
+  void EraseShip(bool crash);
+  void EraseRocks();
+  void DrawRocks();
+  void DrawMissiles();
+  void DrawShip(bool crash);
+  void EraseMissile(const TMissile& missile);
+  int32_t RandomInt(int32_t n) { return Rng.RandomInt(n); }
+  double RandomReal() { return Rng.RandomReal(); }
+
+  // The formation's Y at x in the given pass (1 or 2) for a field of
+  // fieldWidth x fieldHeight units; 64-bit products and quotients.
+  static int32_t BonusPathY(int32_t x, int32_t pass, int32_t fieldWidth, int32_t fieldHeight);
+  // Formation size after clearing round r: 4 * (r div 3) + 4, at most 32.
+  static int32_t BonusFormationSize(int32_t round);
+
  private:
+  void SetMenu(const TGameMenuState& state);
+  void ShowScore(int32_t player);
+  void PlayCrashSound();
+  // Pumps until at least 40 ms have passed since t0 (unsigned difference).
+  void WaitFrameEnd(uint32_t t0);
+  // Holds while Pause1 carries its check mark.
+  void HoldWhilePaused();
+  void WaitForEnter();
+  void FrameDone(TFramePhase phase) {
+    if (Listener != nullptr) Listener->FrameDone(phase);
+  }
+  void MoveMissilesNoWrap();
+  void StartGame(int32_t numPlayers);
+
   IHost& Host;
   IScreen& Screen;
   const TControlSettings& Controls;
@@ -57,8 +113,9 @@ class TEngine {
   TGameMenuState Menu;
   bool Running = false;
   bool CloseRequested = false;
-  // The rest of the engine's private members and operations
-  // (PlayGame, RunGame, ReadControls, ...) follow here.
+  TRandom Rng;
+  IEngineListener* Listener = nullptr;
+  int32_t NoShieldMs = 0;  // the no-shield timer of RunGame
 };
 
 }  // namespace pebblon

@@ -1,0 +1,83 @@
+// pacing_bench.cpp -- a 40 ms frame loop on TMessagePump: frames per second, interval p99, CPU use.
+//
+// Usage: pacing_bench [seconds]   (default 20; offscreen unless QT_QPA_PLATFORM says otherwise)
+// Each frame asks a 750 x 483 widget to repaint, as the game does, then waits
+// the way the engine does: do PumpMessages(t0 + 40) while (TimeMs() - t0 < 40).
+#include "clock.h"
+#include "message_pump.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+class TPlayfield : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<size_t>(p / 100.0 * static_cast<double>(values.size() - 1) + 0.5);
+  return values[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+
+  TPlayfield playfield;
+  playfield.resize(750, 483);
+  playfield.show();
+  pebblon::TMessagePump pump;
+  constexpr uint32_t FrameMs = 40;
+
+  std::vector<int64_t> frameStartsNs;
+  long pumpCalls = 0;
+  const double cpuBefore = CpuSeconds();
+  const int64_t beginNs = pebblon::MonotonicNs();
+  while (pebblon::MonotonicNs() - beginNs < static_cast<int64_t>(seconds * 1e9)) {
+    const uint32_t t0 = pebblon::TimeMs();
+    frameStartsNs.push_back(pebblon::MonotonicNs());
+    playfield.update();
+    do {
+      pump.PumpMessages(t0 + FrameMs);
+      ++pumpCalls;
+    } while (pebblon::TimeMs() - t0 < FrameMs);
+  }
+  const int64_t endNs = pebblon::MonotonicNs();
+  const double cpu = CpuSeconds() - cpuBefore;
+
+  std::vector<double> intervalsMs;
+  for (size_t i = 1; i < frameStartsNs.size(); ++i)
+    intervalsMs.push_back(static_cast<double>(frameStartsNs[i] - frameStartsNs[i - 1]) / 1e6);
+  if (intervalsMs.empty()) return 1;
+  const double spanS = static_cast<double>(frameStartsNs.back() - frameStartsNs.front()) / 1e9;
+  const double wallS = static_cast<double>(endNs - beginNs) / 1e9;
+
+  std::printf("frames            %zu in %.1f s\n", frameStartsNs.size(), wallS);
+  std::printf("frames/s          %.3f\n", static_cast<double>(intervalsMs.size()) / spanS);
+  std::printf("interval p1/p50   %.3f / %.3f ms\n", Percentile(intervalsMs, 1), Percentile(intervalsMs, 50));
+  std::printf("interval p99/max  %.3f / %.3f ms\n", Percentile(intervalsMs, 99),
+              *std::max_element(intervalsMs.begin(), intervalsMs.end()));
+  std::printf("pump calls/frame  %.1f\n", static_cast<double>(pumpCalls) / static_cast<double>(frameStartsNs.size()));
+  std::printf("CPU               %.2f %% of one core\n", 100.0 * cpu / wallS);
+  return 0;
+}

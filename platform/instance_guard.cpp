@@ -1,0 +1,119 @@
+// instance_guard.cpp -- QLockFile decides who is first; an abstract local socket carries "raise".
+#include "instance_guard.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pebblon {
+
+namespace {
+
+constexpr int ConnectPatienceMs = 1000;
+
+QString LockFolder() {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+// Abstract sockets have no file permissions: ask the kernel who connected.
+bool PeerIsSameUser(const QLocalSocket& socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
+                    &peer, &size) == 0 &&
+         peer.uid == getuid();
+}
+
+}  // namespace
+
+TInstanceGuard::TInstanceGuard(const QString& key, QObject* parent)
+    : QObject(parent), Key(key), Lock(LockFilePath()) {
+  // Staleness is decided by the holder's PID only: a game may run for days.
+  Lock.setStaleLockTime(0);
+}
+
+TInstanceGuard::~TInstanceGuard() {
+  // Stop listening before the lock goes, so the next first instance can listen.
+  Server.reset();
+}
+
+QString TInstanceGuard::KeyForProgram(const QString& programPath) {
+  const QString name = QFileInfo(programPath).fileName().section(QLatin1Char('.'), 0, 0);
+  return name.left(1) + name.mid(1).toLower();
+}
+
+QString TInstanceGuard::LockFilePath() const {
+  return LockFolder() + QStringLiteral("/%1-%2.instance.lock").arg(Key).arg(getuid());
+}
+
+QString TInstanceGuard::ServerName() const {
+  return QStringLiteral("pebblon-instance-%1-%2").arg(getuid()).arg(Key);
+}
+
+bool TInstanceGuard::Claim() {
+  if (Lock.isLocked()) return true;
+  if (!Lock.tryLock(0) && Lock.error() == QLockFile::LockFailedError) {
+    NotifyFirstInstance();
+    return false;
+  }
+  // Holding the lock, or unable to make one at all: either way this one runs.
+  if (Lock.isLocked()) Listen();
+  return true;
+}
+
+void TInstanceGuard::Listen() {
+  Server = std::make_unique<QLocalServer>();
+  Server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+  connect(Server.get(), &QLocalServer::newConnection, this, &TInstanceGuard::AcceptConnections);
+  // Failing to listen only costs the raise on a second start.
+  Server->listen(ServerName());
+}
+
+void TInstanceGuard::AcceptConnections() {
+  while (QLocalSocket* socket = Server->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!PeerIsSameUser(*socket)) {
+      socket->abort();
+      continue;
+    }
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+      const QByteArray request(RaiseRequest);
+      *received += socket->read(request.size() - received->size());
+      if (*received == request) {
+        socket->disconnectFromServer();
+        emit RaiseRequested();
+      } else if (!request.startsWith(*received)) {
+        socket->abort();  // anything else is ignored
+      }
+    });
+  }
+}
+
+void TInstanceGuard::NotifyFirstInstance() const {
+  // The first instance takes the lock just before it listens: allow it a moment.
+  QElapsedTimer waited;
+  waited.start();
+  QLocalSocket socket;
+  socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+  for (;;) {
+    socket.connectToServer(ServerName());
+    if (socket.waitForConnected(ConnectPatienceMs)) break;
+    if (waited.elapsed() >= ConnectPatienceMs) return;
+    QThread::msleep(20);
+  }
+  socket.write(RaiseRequest);
+  socket.waitForBytesWritten(ConnectPatienceMs);
+  socket.disconnectFromServer();
+}
+
+}  // namespace pebblon

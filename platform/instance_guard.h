@@ -1,0 +1,66 @@
+// instance_guard.h -- one running game per user; a second start raises the first window.
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace pebblon {
+
+// The single-instance guard. Create it early in main(), after the
+// QApplication and before any window, keyed by KeyForProgram():
+//
+//   TInstanceGuard guard(TInstanceGuard::KeyForProgram(app.applicationFilePath()));
+//   if (!guard.Claim()) return 0;   // the first instance was asked to raise itself
+//   QObject::connect(&guard, &TInstanceGuard::RaiseRequested, &window, ...);
+//
+// A lock file in the user's runtime folder decides who is first (a lock left
+// by a killed process does not count); the first listens on a local socket
+// that only the same user's processes may talk to. Keep the guard alive for
+// the whole run.
+class TInstanceGuard : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TInstanceGuard(const QString& key, QObject* parent = nullptr);
+  ~TInstanceGuard() override;
+
+  // The guard's name as the Windows guard derives it from the program file:
+  // the file name without its folder, cut at its first dot, every letter
+  // after the first in lower case ("/opt/PEBBLON.EXE" -> "Pebblon").
+  static QString KeyForProgram(const QString& programPath);
+
+  // True: this is the first instance (it holds the lock and listens), also
+  // when the lock cannot be taken for any reason other than a running first
+  // instance. False: another instance runs; it has been sent the raise
+  // request and this one should exit without writing anything.
+  bool Claim();
+
+  // The lock file, and the local server's name (Linux abstract namespace).
+  QString LockFilePath() const;
+  QString ServerName() const;
+
+  // The one request a second instance sends.
+  static constexpr char RaiseRequest[] = "raise\n";
+
+ signals:
+  // A second instance of the same user was started: raise the main window
+  // (restore it if minimised).
+  void RaiseRequested();
+
+ private:
+  void Listen();
+  void AcceptConnections();
+  void NotifyFirstInstance() const;
+
+  const QString Key;
+  QLockFile Lock;
+  std::unique_ptr<QLocalServer> Server;
+};
+
+}  // namespace pebblon

@@ -1,0 +1,150 @@
+// registry.cpp -- the settings store on QSettings, with case-blind names and
+// damaged files set aside.
+#include "registry.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QVariant>
+
+namespace pebblon {
+
+namespace {
+
+constexpr char Organisation[] = "Quillfen";
+constexpr char Application[] = "Pebblon";
+
+std::unique_ptr<QSettings> OpenSettings() {
+  auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                              Organisation, Application);
+  // A write must never leave a half-written file, even at the cost of not
+  // writing at all when the folder refuses the temporary file.
+  settings->setAtomicSyncRequired(true);
+  return settings;
+}
+
+// Whether one line has the shape of an INI line: blank, a comment, a
+// [section] or name=value with a non-blank name.
+bool IsIniLine(QStringView line) {
+  const QStringView text = line.trimmed();
+  if (text.isEmpty() || text.startsWith(u';') || text.startsWith(u'#')) return true;
+  if (text.startsWith(u'[')) return text.endsWith(u']');
+  const qsizetype equals = text.indexOf(u'=');
+  return equals > 0 && !text.first(equals).trimmed().isEmpty();
+}
+
+// Whether a file's bytes are a store at all: UTF-8 text without control
+// characters other than tabs and line ends, every line an INI line. QSettings
+// itself reads almost anything as some keys (a binary file gives keys with
+// binary names) and would write those keys back, so it cannot be the judge.
+bool IsStoreText(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return false;
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x20 && ch != u'\t' && ch != u'\n' && ch != u'\r') return false;
+    if (ch.unicode() == 0x7F) return false;
+  }
+  for (const QStringView line : QStringView(text).split(u'\n')) {
+    if (!IsIniLine(line)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TStore::TStore() : Settings(OpenSettings()), Path(Settings->fileName()) {
+#ifndef Q_OS_WIN
+  const QString& path = Path;
+  const QFileInfo info(path);
+  if (!info.exists()) return;  // a first start: nothing to read
+  QFile file(path);
+  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Not ours to move or delete; QSettings will not write over it either.
+    CurrentStatus = TStoreStatus::ReadFailed;
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+  Settings->allKeys();  // parses every section, so FormatError shows now
+  if (IsStoreText(bytes) && Settings->status() == QSettings::NoError) return;
+
+  // Keep the damaged file for the player and start from an empty store.
+  Settings.reset();
+  const QString aside = path + QStringLiteral(".bad");
+  QFile::remove(aside);
+  if (QFile::rename(path, aside)) {
+    CurrentStatus = TStoreStatus::SetAside;
+    Settings = OpenSettings();
+  } else {
+    // It could not be moved, so it must not be read or written over either.
+    CurrentStatus = TStoreStatus::ReadFailed;
+  }
+#endif
+}
+
+TStore::~TStore() {
+  if (Settings) Flush();
+}
+
+std::optional<QString> TStore::FindName(const QString& name) const {
+  if (!Settings) return std::nullopt;
+  const QStringList names = Settings->childKeys();
+  // The exact spelling first, so that a store holding several spellings
+  // (only by hand) always gives the same answer.
+  if (names.contains(name)) return name;
+  for (const QString& stored : names) {
+    if (stored.compare(name, Qt::CaseInsensitive) == 0) return stored;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> TStore::Read(const QString& name) const {
+  if (CurrentStatus == TStoreStatus::ReadFailed) return std::nullopt;
+  const std::optional<QString> stored = FindName(name);
+  if (!stored) return std::nullopt;
+  const QVariant value = Settings->value(*stored);
+  switch (value.typeId()) {
+    case QMetaType::QString:
+      return value.toString();
+    case QMetaType::QStringList:
+      // An unquoted comma in a hand-edited file splits the text into a list.
+      return value.toStringList().join(u',');
+    case QMetaType::QByteArray:
+      return QString::fromUtf8(value.toByteArray());
+    default:
+      if (value.isValid() && value.canConvert<QString>()) return value.toString();
+      return std::nullopt;
+  }
+}
+
+bool TStore::Write(const QString& name, const QString& value) {
+  if (!Settings || name.isEmpty() || name.contains(u'/') || name.contains(u'\\')) return false;
+  for (const QString& stored : Settings->childKeys()) {
+    if (stored != name && stored.compare(name, Qt::CaseInsensitive) == 0) Settings->remove(stored);
+  }
+  Settings->setValue(name, value);
+  return true;
+}
+
+bool TStore::Flush() {
+  if (!Settings) {
+    CurrentStatus = TStoreStatus::WriteFailed;
+    return false;
+  }
+  Settings->sync();
+  if (Settings->status() != QSettings::NoError) {
+    CurrentStatus = TStoreStatus::WriteFailed;
+    return false;
+  }
+  return true;
+}
+
+QString TStore::Location() const {
+  return Path;
+}
+
+}  // namespace pebblon

@@ -1,0 +1,65 @@
+// registry.h -- the per-user settings store: named string values, names
+// matched without regard to case, written atomically.
+//
+// On Linux this is QSettings("Quillfen", "Pebblon") in its native format,
+// $XDG_CONFIG_HOME/Quillfen/Pebblon.conf (default ~/.config); on Windows the
+// registry key HKEY_CURRENT_USER\Software\Quillfen\Pebblon. The game and the
+// companion tool both use this class, so it knows nothing of the game's
+// settings: it only moves strings by name.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace pebblon {
+
+enum class TStoreStatus {
+  Ok,           // read (and, so far, written) without trouble
+  SetAside,     // the file did not parse: it was renamed to <file>.bad and the store starts empty
+  ReadFailed,   // the file exists but could not be read (a folder in its place, no permission):
+                // reads find nothing, and it is left as it is
+  WriteFailed,  // the last Flush could not write the file
+};
+
+class TStore {
+ public:
+  // Opens the store, reading what is there. A file that does not parse is
+  // renamed aside first and never merged into what is written later.
+  TStore();
+  ~TStore();  // flushes pending writes
+  TStore(const TStore&) = delete;
+  TStore& operator=(const TStore&) = delete;
+
+  // The value whose name equals name without regard to case; nothing when
+  // there is none. A value stored as something other than a string (only by
+  // hand) is read as its text where it has one, else as missing.
+  std::optional<QString> Read(const QString& name) const;
+
+  // Sets the string value name, first removing every value whose name differs
+  // from it only in case, so that no name exists twice. Kept in memory until
+  // Flush. Names containing '/' or '\' (groups, not values) are refused.
+  bool Write(const QString& name, const QString& value);
+
+  // Writes all pending changes in one atomic replacement of the file: a
+  // reader, or a process killed meanwhile, sees either the old or the new
+  // file, never a part. False (and WriteFailed) when it could not be written.
+  bool Flush();
+
+  TStoreStatus Status() const { return CurrentStatus; }
+
+  // Where the store lives: a file path, or the registry key on Windows.
+  QString Location() const;
+
+ private:
+  std::optional<QString> FindName(const QString& name) const;
+
+  std::unique_ptr<QSettings> Settings;  // none when a damaged file could not be moved aside
+  QString Path;
+  TStoreStatus CurrentStatus = TStoreStatus::Ok;
+};
+
+}  // namespace pebblon

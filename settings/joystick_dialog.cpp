@@ -1,0 +1,87 @@
+// joystick_dialog.cpp -- the Joystick Settings dialog's layout and rules.
+#include "joystick_dialog.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "dialog_frame.h"
+
+#include <algorithm>
+
+namespace pebblon {
+
+TJSForm::TJSForm(TControlSettings& controls, QWidget* parent)
+    : QDialog(parent), Controls(controls) {
+  SetUpDialogFrame(*this, QStringLiteral("Joystick Settings"), 232, 253);
+
+  auto* player1 = new QGroupBox(QStringLiteral("Player 1"), this);
+  player1->setObjectName(QStringLiteral("Player1"));
+  player1->setGeometry(16, 16, 201, 89);
+  Player1Items = MakeGroup(*player1);
+
+  auto* player2 = new QGroupBox(QStringLiteral("Player 2"), this);
+  player2->setObjectName(QStringLiteral("Player2"));
+  player2->setGeometry(16, 112, 201, 89);
+  Player2Items = MakeGroup(*player2);
+
+  Button1 = new QPushButton(QStringLiteral("Ok"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(68, 216, 97, 25);
+  connect(Button1, &QPushButton::clicked, this, &TJSForm::Button1Click);
+}
+
+TJSForm::TGroup TJSForm::MakeGroup(QGroupBox& box) {
+  static constexpr std::array<const char*, ItemCount> Captions = {"None", "Joystick #1",
+                                                                  "Joystick #2"};
+  TGroup group{};
+  // Three items spread evenly below the group's caption, as a radio group lays them out.
+  for (int32_t item = 0; item < ItemCount; ++item) {
+    auto* button = new QRadioButton(QString::fromLatin1(Captions[static_cast<size_t>(item)]), &box);
+    button->setGeometry(8, 17 + item * 22, 185, 20);
+    group[static_cast<size_t>(item)] = button;
+  }
+  group[0]->setChecked(true);
+  return group;
+}
+
+void TJSForm::Select(const TGroup& group, int32_t choice) {
+  group[static_cast<size_t>(std::clamp(choice, 0, ItemCount - 1))]->setChecked(true);
+}
+
+int32_t TJSForm::Selected(const TGroup& group, int32_t current) {
+  for (int32_t item = 0; item < ItemCount; ++item) {
+    if (group[static_cast<size_t>(item)]->isChecked()) return item;
+  }
+  return current;
+}
+
+void TJSForm::FormShow() {
+  Select(Player1Items, Controls.Joystick1);
+  Select(Player2Items, Controls.Joystick2);
+  Button1->setFocus();
+}
+
+void TJSForm::Button1Click() {
+  Controls.Joystick1 = Selected(Player1Items, Controls.Joystick1);
+  Controls.Joystick2 = Selected(Player2Items, Controls.Joystick2);
+  accept();
+}
+
+void TJSForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(*this);
+  FormShow();
+}
+
+void TJSForm::keyPressEvent(QKeyEvent* event) {
+  // There is no Cancel: Escape must not close the dialog as one.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace pebblon

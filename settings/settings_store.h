@@ -1,0 +1,52 @@
+// settings_store.h -- every setting and the high-score table, and moving them
+// between memory and the store.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QStringView>
+
+#include "game_settings.h"
+#include "high_score_table.h"
+#include "sound_effects.h"
+
+namespace pebblon {
+
+class TStore;
+
+// The main window's share: its outer size in its last normal (not maximised)
+// state, and whether it is maximised. The window keeps SavedWidth and
+// SavedHeight current while it runs and sets FormMaximized before saving.
+struct TWindowSettings {
+  int32_t SavedWidth = 0;
+  int32_t SavedHeight = 0;
+  bool FormMaximized = false;
+};
+
+// All settings, each owned by its module; one instance lives for the whole
+// run. The engine holds const references to Controls and Sound.Switches.
+struct TSettings {
+  TWindowSettings Window;      // main window
+  TSoundSettings Sound;        // SEffects
+  TControlSettings Controls;   // KBoard (the five keys) and JStick (Joystick1, Joystick2)
+  THighScoreTable HighScores;  // HiScore
+};
+
+// Reads every value from the store, in the store's order, into settings;
+// missing or invalid values give their defaults. A stored size of 0 or less
+// gives the designed size. Calls ApplyVolume with the volume read. Called
+// once by the main window's FormCreate, which then applies Window to itself.
+void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
+                  int32_t designedHeight);
+
+// Writes all 46 values, changed or not, and flushes them in one atomic write.
+// Called once by the main window's FormCloseQuery. False when the store could
+// not be written (the game goes on closing; only the settings are lost).
+bool SaveSettings(const TSettings& settings, TStore& store);
+
+// A stored integer: an optional '-' and the digits 0-9 only (no blanks, no
+// '+', no hex), within the 32-bit signed range. Nothing for any other text.
+std::optional<int32_t> ParseStoredInteger(QStringView text);
+
+}  // namespace pebblon

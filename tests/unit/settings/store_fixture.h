@@ -1,0 +1,71 @@
+// store_fixture.h -- a fresh, empty settings store in a temporary folder for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+
+namespace pebblon::test {
+
+class StoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Home.isValid());
+    // The same redirection $XDG_CONFIG_HOME gives, but per test.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home.path());
+  }
+
+  QString FolderPath() const { return Home.filePath(QStringLiteral("Quillfen")); }
+  QString FilePath() const { return FolderPath() + QStringLiteral("/Pebblon.conf"); }
+  QString BadPath() const { return FilePath() + QStringLiteral(".bad"); }
+
+  void WriteFile(const QByteArray& bytes) const {
+    ASSERT_TRUE(QDir().mkpath(FolderPath()));
+    QFile file(FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  QByteArray ReadFile(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+
+  // The name=value lines of the file's [General] section, as raw text: what
+  // another program would find there, without going through QSettings.
+  std::map<std::string, std::string> RawValues() const {
+    std::map<std::string, std::string> values;
+    bool general = false;
+    for (const QByteArray& line : ReadFile(FilePath()).split('\n')) {
+      if (line.startsWith('[')) {
+        general = line.trimmed() == "[General]";
+      } else if (general && line.contains('=')) {
+        const qsizetype equals = line.indexOf('=');
+        values[line.left(equals).toStdString()] = line.mid(equals + 1).toStdString();
+      }
+    }
+    return values;
+  }
+
+  // QSettings keeps a copy of each file it has read or written and reuses it
+  // while the file's size and time stamp are unchanged. Moving the time stamp
+  // makes the next store opened here read the file from disk again.
+  void ForgetCachedCopy() const {
+    QFile file(FilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+  }
+
+  QTemporaryDir Home;
+};
+
+}  // namespace pebblon::test
