@@ -1,6 +1,6 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
 #include "close_signals.h"
-#include "game_assets.h"
+#include "game_pictures.h"
 #include "help_viewer.h"
 #include "instance_guard.h"
 #include "joysticks.h"
@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -67,7 +69,7 @@ int main(int argc, char* argv[]) {
 
   // The application's title; the main window's own caption is "Pebblon 2.11".
   QApplication::setApplicationName("Pebblon");
-  QApplication::setWindowIcon(pebblon::LoadProgramIcon());
+  QApplication::setWindowIcon(pebblon::ProgramIcon());
   // Closing the window first lets a running game unwind; the window then ends the loop.
   app.setQuitOnLastWindowClosed(false);
   SubstituteFonts();
@@ -77,7 +79,16 @@ int main(int argc, char* argv[]) {
   pebblon::TJoysticks joysticks;
   pebblon::TPlatformServices platform{pump, keys, joysticks};
 
-  pebblon::TForm1 form(platform, pebblon::MakePlayfieldRenderer(),
+  // The pictures are built into the program; they fail only in a broken build.
+  std::string pictureError;
+  std::optional<pebblon::TGamePictures> pictures = pebblon::LoadGamePictures(&pictureError);
+  if (!pictures) {
+    std::fprintf(stderr, "pebblon: the built-in pictures are damaged: %s\n", pictureError.c_str());
+    return 1;
+  }
+  pebblon::TForm1 form(platform,
+                       std::make_unique<pebblon::TPlayfieldRenderer>(std::move(pictures->Playfield),
+                                                                     std::move(pictures->Strips)),
                        QDir(QCoreApplication::applicationDirPath()).filePath(pebblon::HelpFileName));
   QObject::connect(&guard, &pebblon::TInstanceGuard::RaiseRequested, &form,
                    &pebblon::TForm1::RaiseFromOtherInstance);
@@ -85,7 +96,6 @@ int main(int argc, char* argv[]) {
   QObject::connect(&closeSignals, &pebblon::TCloseSignals::CloseRequested, &form,
                    [&form] { form.close(); });
 
-  form.CentreOnScreen();
-  form.show();
+  form.ShowAsStored();
   return app.exec();
 }

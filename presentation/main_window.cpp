@@ -5,10 +5,13 @@
 #include "engine.h"
 #include "frame_log.h"
 #include "help_viewer.h"
+#include "joystick_dialog.h"
+#include "keyboard_dialog.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
 #include "playfield_view.h"
 #include "qt_host.h"
+#include "registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +102,8 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   setCentralWidget(central);
 
   Host = std::make_unique<TQtHost>(*this, Platform);
-  EngineObj = std::make_unique<TEngine>(*Host, *Renderer, Controls, Sounds);
+  EngineObj = std::make_unique<TEngine>(*Host, *Renderer, SettingsData.Controls,
+                                        SettingsData.Sound.Switches);
   // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
   FrameLog = TFrameLog::FromEnvironment();
   if (FrameLog) {
@@ -111,7 +115,11 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   // Designed size: the playfield one to one below the menu bar.
   resize(PlayfieldWidth, PlayfieldHeight + StatusBarHeight + menuBar()->sizeHint().height());
   FormCreate();
-  About = std::make_unique<TAboutForm>();
+  // The dialogs, in the program's start-up order (the high-score and sound
+  // dialogs come with their own issues).
+  AboutDialog = new TAboutForm(this);
+  JoystickDialog = new TJSForm(SettingsData.Controls, this);
+  KeyboardDialog = new TKBForm(SettingsData.Controls, this);
 }
 
 TForm1::~TForm1() = default;
@@ -123,7 +131,11 @@ void TForm1::FormCreate() {
   EngineObj->SetBaseCaption(windowTitle().toStdString());
   EngineObj->SeedRandom(static_cast<uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count()));
-  // 4. (the sound mixer comes with the sound effects) 5. (settings with their store)
+  // 4. (the sound mixer comes with the sound effects)
+  // 5. Settings and high scores; the window takes its stored size.
+  Store = std::make_unique<TStore>();
+  LoadSettings(SettingsData, *Store, width(), height());
+  resize(SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight);
   // 6.-7.
   EngineObj->BuildDirectionTables();
   EngineObj->SetUpField();
@@ -131,8 +143,7 @@ void TForm1::FormCreate() {
   // 9. Activation changes drive the automatic pause.
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &TForm1::ApplicationStateChanged);
-  SavedWidthValue = width();
-  SavedHeightValue = height();
+  // 10. (the sound clips come with the sound effects)
 }
 
 void TForm1::BuildStatusBar(QWidget* parent) {
@@ -175,6 +186,8 @@ void TForm1::BuildMenu() {
 
   Options1 = menuBar()->addMenu("&Options");
   Options1->setObjectName("Options1");
+  Keyboard1 = AddItem(Options1, "Keyboard1", "&Keyboard...");
+  Joystick1 = AddItem(Options1, "Joystick1", "&Joystick...");
   Defaultwindowsize1 = AddItem(Options1, "Defaultwindowsize1", "&Default window size");
 
   Help1 = menuBar()->addMenu("&Help");
@@ -193,6 +206,8 @@ void TForm1::BuildMenu() {
   });
   connect(Quitgame1, &QAction::triggered, this, [this] { EngineObj->Quitgame1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { EngineObj->Exit1Click(); });
+  connect(Keyboard1, &QAction::triggered, this, [this] { KeyboardDialog->exec(); });
+  connect(Joystick1, &QAction::triggered, this, [this] { JoystickDialog->exec(); });
   connect(Defaultwindowsize1, &QAction::triggered, this, &TForm1::Defaultwindowsize1Click);
   connect(Contents1, &QAction::triggered, this, &TForm1::Contents1Click);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
@@ -237,6 +252,14 @@ void TForm1::SetScoreText(int32_t player, const QString& text) {
   (player == 2 ? P2Score : P1Score)->setText(text);
 }
 
+void TForm1::ShowAsStored() {
+  CentreOnScreen();
+  if (SettingsData.Window.FormMaximized)
+    showMaximized();
+  else
+    show();
+}
+
 void TForm1::CentreOnScreen() {
   const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (where == nullptr) return;
@@ -253,8 +276,8 @@ void TForm1::FormResize() {
   // Sizes reached while maximised are never recorded: the last normal size
   // survives maximising.
   if (isMaximized() || isMinimized() || isFullScreen()) return;
-  SavedWidthValue = width();
-  SavedHeightValue = height();
+  SettingsData.Window.SavedWidth = width();
+  SettingsData.Window.SavedHeight = height();
 }
 
 void TForm1::Defaultwindowsize1Click() {
@@ -266,7 +289,7 @@ void TForm1::Defaultwindowsize1Click() {
 
 void TForm1::Contents1Click() { Help->ShowContents(); }
 
-void TForm1::About1Click() { About->Execute(); }
+void TForm1::About1Click() { AboutDialog->Execute(); }
 
 void TForm1::ApplicationStateChanged(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive)
@@ -296,6 +319,9 @@ void TForm1::FormCloseQuery() {
   CloseQueryDone = true;
   EngineObj->FormCloseQuery();
   Platform.Pump.StopHolding();
+  SettingsData.Window.FormMaximized = isMaximized();
+  // A store that cannot be written loses only the settings; the close goes on.
+  SaveSettings(SettingsData, *Store);
   // A dialog or pulled-down menu would hold the game's wait: let it go.
   CloseModalWindows();
   Help->close();

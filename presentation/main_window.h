@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "game_settings.h"
 #include "host.h"
+#include "settings_store.h"
 
 class QAction;
 class QFrame;
@@ -26,7 +26,10 @@ class TQtHost;
 class TAboutForm;
 class THelpViewer;
 class TFrameLog;
+class TJSForm;
+class TKBForm;
 class TPlayfieldRenderer;
+class TStore;
 struct TPlatformServices;
 
 // Client size that shows the playfield one to one: 750 x 450 plus the status bar.
@@ -48,7 +51,9 @@ class TForm1 : public QMainWindow {
          QString helpFile, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Centres the window on its screen (as first shown).
+  // Centres the window on its screen and shows it, maximised if it was
+  // closed maximised last time.
+  void ShowAsStored();
   void CentreOnScreen();
 
   // ShowPlayerStatus: one "^" per spare life; player's panels navy/purple,
@@ -59,13 +64,14 @@ class TForm1 : public QMainWindow {
   void SetScoreText(int32_t player, const QString& text);
   void ApplyMenuState(const TGameMenuState& state);
 
-  // SavedWidth/SavedHeight: the window's size in its last normal state.
-  int32_t SavedWidth() const { return SavedWidthValue; }
-  int32_t SavedHeight() const { return SavedHeightValue; }
+  // Every setting (SavedWidth/SavedHeight among them) and the high scores.
+  TSettings& Settings() { return SettingsData; }
 
   TEngine& Engine() { return *EngineObj; }
   THelpViewer& HelpViewer() { return *Help; }
-  TAboutForm& AboutForm() { return *About; }
+  TAboutForm& AboutForm() { return *AboutDialog; }
+  TKBForm& KBForm() { return *KeyboardDialog; }
+  TJSForm& JSForm() { return *JoystickDialog; }
 
   // Menu items, under their established names (tests drive them).
   QAction* N1Playerstart1 = nullptr;
@@ -73,6 +79,8 @@ class TForm1 : public QMainWindow {
   QAction* Pause1 = nullptr;
   QAction* Quitgame1 = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* Keyboard1 = nullptr;
+  QAction* Joystick1 = nullptr;
   QAction* Defaultwindowsize1 = nullptr;
   QAction* Contents1 = nullptr;
   QAction* About1 = nullptr;
@@ -118,16 +126,17 @@ class TForm1 : public QMainWindow {
 
   TPlatformServices& Platform;
   QString HelpFile;
-  TControlSettings Controls;
-  TSoundSwitches Sounds;
+  TSettings SettingsData;
+  std::unique_ptr<TStore> Store;
   std::unique_ptr<TPlayfieldRenderer> Renderer;
   std::unique_ptr<TFrameLog> FrameLog;
   std::unique_ptr<TQtHost> Host;
   std::unique_ptr<TEngine> EngineObj;
   std::unique_ptr<THelpViewer> Help;
-  std::unique_ptr<TAboutForm> About;
-  int32_t SavedWidthValue = 0;
-  int32_t SavedHeightValue = 0;
+  // The dialogs are the window's children: created once, kept hidden.
+  TAboutForm* AboutDialog = nullptr;
+  TJSForm* JoystickDialog = nullptr;
+  TKBForm* KeyboardDialog = nullptr;
   bool CloseQueryDone = false;
 };
 

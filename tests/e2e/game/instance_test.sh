@@ -25,7 +25,9 @@ second_pid=$!
 wait_exit "$second_pid" 3 || fail "the second start did not exit"
 [ "$EXIT_RC" -eq 0 ] || fail "the second start exited with $EXIT_RC"
 second_ms=$EXIT_MS
-wait_until 3 "$X_HELPER" above "$first_wid" "$cover" || fail "the first window was not raised"
+wait_until 3 "$X_HELPER" above "$first_wid" "$cover" ||
+  fail "the first window was not raised (game $first_wid, cover $cover):
+$(xwininfo -root -children | grep -E '^ +0x')"
 running "$first_pid" || fail "the first game ended"
 after=$(find "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "the second start changed files: $(diff <(echo "$before") <(echo "$after"))"
