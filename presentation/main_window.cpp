@@ -153,7 +153,7 @@ void TForm1::BuildStatusBar(QWidget* parent) {
   Panel1->setLineWidth(1);
   Panel1->setFixedHeight(StatusBarHeight);
   auto* row = new QHBoxLayout(Panel1);
-  row->setContentsMargins(1, 1, 1, 1);
+  row->setContentsMargins(0, 0, 0, 0);  // inside the 1-pixel bevel
   row->setSpacing(0);
   P1Panel = MakePanel(Panel1, "P1Panel", "Player 1", 15, true, Navy);
   P1Score = MakePanel(Panel1, "P1Score", "0", 23, false, Purple);
