@@ -21,7 +21,11 @@ constexpr const char* StripNames[StripCount] = {
     "igrock",    "imissile",    "icrash1",         "icrashmask1", "icrash2",         "icrashmask2",
 };
 
-QString ResourcePath(const char* name) { return QStringLiteral(":/pebblon/pictures/%1.png").arg(QLatin1String(name)); }
+const QString ResourceFolder = QStringLiteral(":/pebblon/pictures");
+
+QString PathOf(const QString& folder, const char* name) {
+  return QStringLiteral("%1/%2.png").arg(folder, QLatin1String(name));
+}
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -29,8 +33,9 @@ bool Fail(std::string* error, const std::string& why) {
 }
 
 // Reads one 8-bit picture and checks its size and palette.
-bool ReadIndexed(const char* name, int32_t width, int32_t height, QImage& image, std::string* error) {
-  image = QImage(ResourcePath(name));
+bool ReadIndexed(const QString& folder, const char* name, int32_t width, int32_t height, QImage& image,
+                 std::string* error) {
+  image = QImage(PathOf(folder, name));
   if (image.isNull()) return Fail(error, std::string("picture ") + name + " is missing or unreadable");
   if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 256) {
     return Fail(error, std::string("picture ") + name + " is not 8-bit with a 256-colour palette");
@@ -69,8 +74,12 @@ QImage ImageFromPicture(const Picture& picture) {
 
 std::optional<TGamePictures> LoadGamePictures(std::string* error) {
   InitPictureResources();
+  return LoadGamePicturesFrom(ResourceFolder, error);
+}
+
+std::optional<TGamePictures> LoadGamePicturesFrom(const QString& folder, std::string* error) {
   QImage field;
-  if (!ReadIndexed("playfield", 750, 450, field, error)) return std::nullopt;
+  if (!ReadIndexed(folder, "playfield", 750, 450, field, error)) return std::nullopt;
   auto palette = std::make_shared<TPalette>();
   const QList<QRgb> table = field.colorTable();
   std::copy(table.begin(), table.end(), palette->begin());
@@ -84,7 +93,7 @@ std::optional<TGamePictures> LoadGamePictures(std::string* error) {
   for (int32_t i = 0; i < StripCount; ++i) {
     const TStripShape shape = StripShapes[i];
     QImage strip;
-    if (!ReadIndexed(StripNames[i], shape.FrameSize * shape.Frames, shape.FrameSize, strip, error)) {
+    if (!ReadIndexed(folder, StripNames[i], shape.FrameSize * shape.Frames, shape.FrameSize, strip, error)) {
       return std::nullopt;
     }
     // AND and OR work on indices, which is only right with one palette.
@@ -94,7 +103,7 @@ std::optional<TGamePictures> LoadGamePictures(std::string* error) {
     }
     pictures.Strips[static_cast<size_t>(i)] = PictureFromImage(strip, palette);
   }
-  pictures.Icon = QImage(ResourcePath("icon"));
+  pictures.Icon = QImage(PathOf(folder, "icon"));
   if (pictures.Icon.isNull()) {
     Fail(error, "the program icon is missing");
     return std::nullopt;
@@ -104,7 +113,7 @@ std::optional<TGamePictures> LoadGamePictures(std::string* error) {
 
 QIcon ProgramIcon() {
   InitPictureResources();
-  return QIcon(ResourcePath("icon"));
+  return QIcon(PathOf(ResourceFolder, "icon"));
 }
 
 }  // namespace pebblon

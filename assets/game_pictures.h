@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ const char* StripName(TStrip strip);
 // share one palette object. Empty, with the reason in *error, if a picture
 // is missing, not 8-bit indexed, has a different palette or a wrong size.
 std::optional<TGamePictures> LoadGamePictures(std::string* error = nullptr);
+
+// The same from the folder holding playfield.png, iship.png ... icon.png.
+std::optional<TGamePictures> LoadGamePicturesFrom(const QString& folder, std::string* error = nullptr);
 
 // The program icon for the application and the main window.
 QIcon ProgramIcon();

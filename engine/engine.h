@@ -53,9 +53,6 @@ class TEngine {
   // --- Hooks for the headless host, tests and benchmarks ---
   // Receives every frame and the end of RunGame; nullptr for none.
   void SetListener(IEngineListener* listener) { Listener = listener; }
-  // The no-shield timer of the running turn (ms, 0..960).
-  int32_t NoShieldTimer() const { return NoShieldMs; }
-  void SetNoShieldTimer(int32_t ms) { NoShieldMs = ms; }
 
   // --- The game's operations, each acting on CurPlayer ---
   // Public so that tests, pebblon-trace and the benchmark can drive one rule

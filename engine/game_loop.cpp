@@ -104,9 +104,12 @@ void TEngine::AppOnDeactivate() {
   }
 }
 
-// --- Waits: each pumps the host and looks at the close flag after every return ---
+// --- Waits: each pumps the host and looks at the close flag after every return;
+// once the window is closing none of them pumps again (a closed window's host
+// could only sleep out the wait). ---
 
 void TEngine::WaitFrameEnd(uint32_t t0) {
+  if (CloseRequested) return;
   do {
     Host.PumpMessages(t0 + FrameMs);
   } while (!CloseRequested && static_cast<uint32_t>(Host.TimeMs() - t0) < FrameMs);
@@ -126,6 +129,7 @@ void TEngine::HoldWhilePaused() {
 }
 
 void TEngine::WaitForEnter() {
+  if (CloseRequested) return;
   do {
     Host.PumpMessages(Host.TimeMs() + PollMs);
   } while (!CloseRequested && !Host.KeyDown(EnterKey));
@@ -137,6 +141,7 @@ void TEngine::WaitKeysReleased() {
            Host.KeyDown(Controls.HyperSpaceKey) || Host.KeyDown(Controls.LeftKey) ||
            Host.KeyDown(Controls.RightKey);
   };
+  if (CloseRequested) return;
   do {
     Host.PumpMessages(Host.TimeMs() + PollMs);
   } while (!CloseRequested && anyDown());
@@ -203,6 +208,7 @@ void TEngine::RunGame() {
 
     while (!W.StopGame && !W.RoundCleared && !W.ShipDestroyed) {
       HoldWhilePaused();
+      if (CloseRequested) break;  // released by a close: no further frame
       const uint32_t t0 = Host.TimeMs();
       PlayFrame();
       FrameDone(TFramePhase::play);

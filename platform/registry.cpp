@@ -10,6 +10,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace pebblon {
 
 namespace {
@@ -54,6 +60,25 @@ bool IsStoreText(const QByteArray& bytes) {
   return true;
 }
 
+#ifndef Q_OS_WIN
+// QSettings guards each write with a lock file holding the writer's process
+// id. A writer killed after creating that file but before writing its id into
+// it leaves an empty lock that QLockFile only takes for stale after 30 s, so
+// the next save would wait that long. A live writer holds a flock on its lock
+// file from the moment it creates it; an empty lock nobody holds is abandoned.
+void ClearAbandonedLock(const QString& lockPath) {
+  const QByteArray path = QFile::encodeName(lockPath);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char contents[256];
+  const ssize_t length = ::read(fd, contents, sizeof contents);
+  const bool namesItsWriter =
+      length > 0 && QByteArray(contents, static_cast<qsizetype>(length)).count('\n') >= 3;
+  if (!namesItsWriter && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
+  ::close(fd);
+}
+#endif
+
 }  // namespace
 
 TStore::TStore() : Settings(OpenSettings()), Path(Settings->fileName()) {
@@ -69,7 +94,7 @@ TStore::TStore() : Settings(OpenSettings()), Path(Settings->fileName()) {
   }
   const QByteArray bytes = file.readAll();
   file.close();
-  Settings->allKeys();  // parses every section, so FormatError shows now
+  Settings->allKeys();  // parses every section, so QSettings' own verdict is in
   if (IsStoreText(bytes) && Settings->status() == QSettings::NoError) return;
 
   // Keep the damaged file for the player and start from an empty store.
@@ -103,7 +128,6 @@ std::optional<QString> TStore::FindName(const QString& name) const {
 }
 
 std::optional<QString> TStore::Read(const QString& name) const {
-  if (CurrentStatus == TStoreStatus::ReadFailed) return std::nullopt;
   const std::optional<QString> stored = FindName(name);
   if (!stored) return std::nullopt;
   const QVariant value = Settings->value(*stored);
@@ -135,6 +159,9 @@ bool TStore::Flush() {
     CurrentStatus = TStoreStatus::WriteFailed;
     return false;
   }
+#ifndef Q_OS_WIN
+  ClearAbandonedLock(Path + QStringLiteral(".lock"));
+#endif
   Settings->sync();
   if (Settings->status() != QSettings::NoError) {
     CurrentStatus = TStoreStatus::WriteFailed;

@@ -20,8 +20,9 @@ namespace pebblon {
 enum class TStoreStatus {
   Ok,           // read (and, so far, written) without trouble
   SetAside,     // the file did not parse: it was renamed to <file>.bad and the store starts empty
-  ReadFailed,   // the file exists but could not be read (a folder in its place, no permission):
-                // reads find nothing, and it is left as it is
+  ReadFailed,   // the file exists but could not be read (a folder in its place, no permission,
+                // or a damaged file that could not be moved aside): reads find nothing
+                // stored, and the file is left as it is
   WriteFailed,  // the last Flush could not write the file
 };
 

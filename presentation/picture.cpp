@@ -38,23 +38,24 @@ void Picture::Blit(int32_t left, int32_t top, int32_t width, int32_t height, con
   if (w <= 0 || h <= 0) return;
 
   const auto n = static_cast<size_t>(w);
-  // Within one picture, walk rows bottom-up when moving down so no source
-  // row is overwritten before it is read.
-  const bool upward = &source == this && dy > sy;
+  // Within one picture, walk rows bottom-up when moving down and pixels
+  // right to left when moving right, so no source pixel is overwritten
+  // before it is read.
+  const bool self = &source == this;
+  const bool upward = self && dy > sy;
+  const bool leftward = self && dx > sx;
   for (int64_t i = 0; i < h; ++i) {
     const int64_t row = upward ? h - 1 - i : i;
     const uint8_t* s = source.Row(static_cast<int32_t>(sy + row)) + sx;
     uint8_t* d = Row(static_cast<int32_t>(dy + row)) + dx;
-    switch (op) {
-      case TRasterOp::Copy:
-        std::memmove(d, s, n);  // memmove: source may be this picture
-        break;
-      case TRasterOp::And:
-        for (size_t k = 0; k < n; ++k) d[k] = static_cast<uint8_t>(d[k] & s[k]);
-        break;
-      case TRasterOp::Or:
-        for (size_t k = 0; k < n; ++k) d[k] = static_cast<uint8_t>(d[k] | s[k]);
-        break;
+    if (op == TRasterOp::Copy) {
+      std::memmove(d, s, n);
+    } else if (leftward) {
+      for (size_t k = n; k-- > 0;) d[k] = static_cast<uint8_t>(op == TRasterOp::And ? (d[k] & s[k]) : (d[k] | s[k]));
+    } else if (op == TRasterOp::And) {
+      for (size_t k = 0; k < n; ++k) d[k] = static_cast<uint8_t>(d[k] & s[k]);
+    } else {
+      for (size_t k = 0; k < n; ++k) d[k] = static_cast<uint8_t>(d[k] | s[k]);
     }
   }
 }

@@ -27,8 +27,7 @@ TPlayfieldRenderer::TPlayfieldRenderer(Picture playfield, TStrips strips, std::f
       Clean(Field),
       Strips(std::move(strips)),
       RepaintHandler(std::move(repaint)),
-      TextIndex(Field.Palette() ? FindColour(*Field.Palette(), 255, 255, 0) : -1),
-      TextFont(PlayfieldFont()) {}
+      TextIndex(Field.Palette() ? FindColour(*Field.Palette(), 255, 255, 0) : -1) {}
 
 void TPlayfieldRenderer::RestoreRect(int32_t left, int32_t top, int32_t width, int32_t height) {
   Field.Blit(left, top, width, height, Clean, left, top, TRasterOp::Copy);
@@ -71,8 +70,9 @@ void TPlayfieldRenderer::ShowCenteredText(const std::string& line1, const std::s
 // text is transparent (no box) and no colour outside the palette appears.
 void TPlayfieldRenderer::WriteLine(const std::string& text, bool aboveMiddle) {
   if (text.empty() || TextIndex < 0 || Field.IsEmpty()) return;
+  if (!TextFont) TextFont = PlayfieldFont();
   const QString line = QString::fromStdString(text);
-  const QFontMetrics metrics(TextFont);
+  const QFontMetrics metrics(*TextFont);
   const int32_t width = metrics.horizontalAdvance(line);
   const int32_t height = metrics.height();
   if (height <= 0) return;
@@ -88,7 +88,7 @@ void TPlayfieldRenderer::WriteLine(const std::string& text, bool aboveMiddle) {
   {
     QPainter painter(&TextMask);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(TextFont);
+    painter.setFont(*TextFont);
     painter.setPen(QColor(0, 0, 0, 255));
     painter.drawText(left, metrics.ascent(), line);
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pebblon {
@@ -26,6 +27,9 @@ class TPlayfieldRenderer final : public IScreen {
   // before anything is drawn). `repaint` is called whenever the window
   // should show the picture again; it may be empty.
   TPlayfieldRenderer(Picture playfield, TStrips strips, std::function<void()> repaint = {});
+  // The view keeps a pointer to Playfield(): the renderer stays put.
+  TPlayfieldRenderer(const TPlayfieldRenderer&) = delete;
+  TPlayfieldRenderer& operator=(const TPlayfieldRenderer&) = delete;
 
   void SetRepaintHandler(std::function<void()> repaint) { RepaintHandler = std::move(repaint); }
 
@@ -53,7 +57,7 @@ class TPlayfieldRenderer final : public IScreen {
   TStrips Strips;
   std::function<void()> RepaintHandler;
   int32_t TextIndex;  // palette index of yellow
-  QFont TextFont;
+  std::optional<QFont> TextFont;  // made at the first text, so pixel work needs no Qt application
   QImage TextMask;  // one text line's cell across the field, reused
 };
 

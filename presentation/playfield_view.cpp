@@ -58,6 +58,10 @@ void TPlayfieldView::SetPicture(const Picture* picture) {
   update();
 }
 
+QSize TPlayfieldView::sizeHint() const {
+  return Shown ? QSize(Shown->Width(), Shown->Height()) : QWidget::sizeHint();
+}
+
 void TPlayfieldView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   if (!Shown) {

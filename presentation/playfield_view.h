@@ -28,6 +28,9 @@ class TPlayfieldView : public QWidget {
 
   void SetPicture(const Picture* picture);
 
+  // The picture's own size: 1:1 is the designed size.
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -2,9 +2,9 @@
 // joystick #2 for each player (module JStick).
 #pragma once
 
-#include <QDialog>
-
 #include "game_settings.h"
+
+#include <QDialog>
 
 #include <array>
 

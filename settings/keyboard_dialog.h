@@ -2,9 +2,9 @@
 // ship controls (module KBoard).
 #pragma once
 
-#include <QDialog>
-
 #include "game_settings.h"
+
+#include <QDialog>
 
 #include <array>
 

@@ -2,9 +2,9 @@
 // and defaults of the store.
 #include "settings_store.h"
 
-#include <QString>
-
 #include "registry.h"
+
+#include <QString>
 
 #include <limits>
 

@@ -2,14 +2,14 @@
 // between memory and the store.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
-#include <QStringView>
-
 #include "game_settings.h"
 #include "high_score_table.h"
 #include "sound_effects.h"
+
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
 
 namespace pebblon {
 

@@ -1,9 +1,9 @@
 // sound_effects.h -- the SEffects module's settings and the output volume.
 #pragma once
 
-#include <cstdint>
-
 #include "game_settings.h"
+
+#include <cstdint>
 
 namespace pebblon {
 

@@ -7,8 +7,18 @@ namespace pebblon {
 
 void TVirtualHost::PumpMessages(uint32_t wakeAtMs) {
   ++Pumps;
-  // Only forward: a wake-up time already passed leaves the clock alone.
-  if (static_cast<int32_t>(wakeAtMs - Now) > 0) Now = wakeAtMs;
+  // Only forward: a wake-up time already passed leaves the clock alone. Like
+  // a real message queue, a scheduled action due before the wake-up time
+  // ends the sleep early, at its own time.
+  uint32_t until = wakeAtMs;
+  if (!Scheduled.empty() && Scheduled.begin()->first > Now &&
+      static_cast<int32_t>(until - Scheduled.begin()->first) > 0) {
+    until = Scheduled.begin()->first;
+  }
+  if (LimitMs && !LimitReached && *LimitMs > Now && static_cast<int32_t>(until - *LimitMs) > 0) {
+    until = *LimitMs;
+  }
+  if (static_cast<int32_t>(until - Now) > 0) Now = until;
   while (!Scheduled.empty() && Scheduled.begin()->first <= Now) {
     auto action = std::move(Scheduled.begin()->second);
     Scheduled.erase(Scheduled.begin());

@@ -1,9 +1,10 @@
 // virtual_host.h -- a headless IHost on a virtual clock, for tests and pebblon-trace.
 //
 // The clock is 0 ms when created and moves only when the engine waits: each
-// PumpMessages jumps it to the wait's wake-up time, then runs every action
-// scheduled at or before the new time, in time order (equal times in the
-// order they were scheduled). Frame work thus costs 0 ms and a whole game
+// PumpMessages jumps it to the wait's wake-up time, or to the time of the
+// next scheduled action if that comes first (a message ends a real sleep
+// early too), then runs every action scheduled at or before the new time, in
+// time order (equal times in the order they were scheduled). Frame work thus costs 0 ms and a whole game
 // runs in milliseconds, the same way every time.
 #pragma once
 
@@ -83,7 +84,8 @@ class TVirtualHost : public IHost {
   void ReleaseAllKeys() { Keys.reset(); }
   // Called after every pump, once its due actions have run.
   std::function<void()> OnPump;
-  // Called once when the clock first reaches LimitMs (if set).
+  // Called once when the clock first reaches LimitMs (if set); a sleep
+  // ends at LimitMs as at a scheduled action.
   std::optional<uint32_t> LimitMs;
   std::function<void()> OnLimit;
   std::function<void()> OnRequestClose;

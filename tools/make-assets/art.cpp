@@ -327,8 +327,9 @@ TRockShape MakeRockShape(double radius, int vertices, int craters, int specks, u
   for (int i = 0; i < craters; ++i) {
     const double angle = random.Range(0, 2 * Pi);
     const double distance = random.Range(0.15, 0.55) * radius;
-    shape.Craters.push_back({{distance * std::cos(angle), distance * std::sin(angle)},
-                             radius * random.Range(0.14, 0.24)});
+    // One large crater and smaller ones, so no two dents pair up like eyes.
+    const double size = i == 0 ? random.Range(0.2, 0.26) : random.Range(0.08, 0.14);
+    shape.Craters.push_back({{distance * std::cos(angle), distance * std::sin(angle)}, radius * size});
   }
   for (int i = 0; i < specks; ++i) {
     const double angle = random.Range(0, 2 * Pi);
@@ -368,8 +369,8 @@ QImage RockFrame(const TRockShape& shape, int size, double degrees, int ramp, bo
       const QPointF c = turn.map(crater.Centre);
       const double cr = crater.Radius;
       QLinearGradient dent(c - QPointF(cr, cr), c + QPointF(cr, cr));
-      dent.setColorAt(0.0, Ramp(ramp, 0.18));
-      dent.setColorAt(0.55, Ramp(ramp, 0.38));
+      dent.setColorAt(0.0, Ramp(ramp, 0.26));
+      dent.setColorAt(0.55, Ramp(ramp, 0.45));
       dent.setColorAt(1.0, Ramp(ramp, 0.8));
       p.setBrush(dent);
       p.drawEllipse(c, cr, cr);
@@ -482,8 +483,8 @@ std::vector<TNamedPicture> MakeStrips() {
   auto rockArt = [](const TRockShape& shape, int size, int ramp) {
     return [&shape, size, ramp](int k, bool outline) { return RockFrame(shape, size, 15.0 * k, ramp, outline); };
   };
-  const TRockShape big = MakeRockShape(13.6, 13, 3, 7, 0xB16B00Bu);
-  const TRockShape medium = MakeRockShape(9.7, 11, 2, 4, 0x3ED1u, 0.7);
+  const TRockShape big = MakeRockShape(13.6, 12, 4, 8, 0x0B5EDu, 0.68);
+  const TRockShape medium = MakeRockShape(9.7, 10, 3, 4, 0x3ED1u, 0.68);
   const TRockShape small = MakeRockShape(6.0, 8, 1, 0, 0x5A11u, 0.66);
   const TPair bigRock = MakePair(29, 24, rockArt(big, 29, rmRock));
   const TPair mediumRock = MakePair(21, 24, rockArt(medium, 21, rmRock));

@@ -112,6 +112,8 @@ QImage Scene(const QImage& field, const std::vector<TNamedPicture>& strips, int 
   blit(s["icrashmask2"], 14, 200, 85, '&');
   blit(s["icrash2"], 14, 200, 85, '|');
   const QImage rgb = scene.convertToFormat(QImage::Format_RGB32);
+  // Stretched unevenly, as a full-HD window shows the field.
+  if (scale == 0) return rgb.scaled(rgb.width() * 1920 / 750, rgb.height() * 1080 / 450);
   return rgb.scaled(rgb.width() * scale, rgb.height() * scale);
 }
 
@@ -143,6 +145,8 @@ int main(int argc, char** argv) {
     sheets.mkpath(QStringLiteral("."));
     ok = Save(FramesSheet(strips, 3), sheets.filePath("frames.png")) && ok;
     ok = Save(Scene(field, strips, 4), sheets.filePath("scene.png")) && ok;
+    ok = Save(Scene(field, strips, 1), sheets.filePath("scene-1x.png")) && ok;
+    ok = Save(Scene(field, strips, 0), sheets.filePath("scene-1080.png")) && ok;
     ok = Save(field.convertToFormat(QImage::Format_RGB32).scaled(1920, 1080), sheets.filePath("field-1080.png")) && ok;
     ok = Save(MakeIcon().scaled(256, 256), sheets.filePath("icon-256.png")) && ok;
   }

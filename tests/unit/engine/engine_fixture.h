@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine.h"
@@ -16,24 +17,51 @@ namespace pebblon::test {
 constexpr int32_t FieldW = 768000;
 constexpr int32_t FieldH = 460800;
 
-// Calls Hook after every frame, with the frame's number within its phase run.
+// The virtual host, counting turn banners as they are shown.
+class TTestHost : public TVirtualHost {
+ public:
+  void Report(THostEvent event) override {
+    if (event.Kind == THostEvent::Text && event.Text2.rfind("Round ", 0) == 0) ++Banners;
+    TVirtualHost::Report(std::move(event));
+  }
+  int32_t Banners = 0;
+};
+
+// Calls Hook after every frame; counts frames per phase run and per turn.
 class TFrameHook : public IEngineListener {
  public:
+  explicit TFrameHook(const TTestHost& host) : Host(host) {}
   void FrameDone(TFramePhase phase) override {
-    if (phase != LastPhase) PhaseFrame = 0;
+    if (phase != LastPhase || Frames == 0) PhaseFrame = 0;
+    if (phase == TFramePhase::play && Host.Banners != BannersSeen) {
+      BannersSeen = Host.Banners;
+      TurnFrame = 0;
+    }
     LastPhase = phase;
     ++PhaseFrame;
     ++Frames;
+    ++PhaseCount[static_cast<int32_t>(phase)];
     if (phase == TFramePhase::play) ++TurnFrame;
+    LastFrameT = Host.Now;
     if (Hook) Hook(phase);
   }
-  void RunGameEnded() override { ++GameEnds; }
+  void RunGameEnded() override {
+    ++GameEnds;
+    EndT = Host.Now;
+  }
   std::function<void(TFramePhase)> Hook;
   TFramePhase LastPhase = TFramePhase::play;
-  int32_t PhaseFrame = 0;
-  int32_t TurnFrame = 0;  // reset by tests at turn starts if they need it
+  int32_t PhaseFrame = 0;  // frame number within the current run of one phase
+  int32_t TurnFrame = 0;   // frame number within the current turn
   int32_t Frames = 0;
+  int32_t PhaseCount[4] = {0, 0, 0, 0};
   int32_t GameEnds = 0;
+  uint32_t LastFrameT = 0;
+  uint32_t EndT = 0;
+
+ private:
+  const TTestHost& Host;
+  int32_t BannersSeen = 0;
 };
 
 class EngineTest : public ::testing::Test {
@@ -114,13 +142,13 @@ class EngineTest : public ::testing::Test {
     return "<none>";
   }
 
-  TVirtualHost host;
+  TTestHost host;
   TRecordingScreen screen{&host};
   TControlSettings controls;
   TSoundSwitches sounds;
   TEngine engine{host, screen, controls, sounds};
   TWorld& w = engine.World();
-  TFrameHook hook;
+  TFrameHook hook{host};
 };
 
 }  // namespace pebblon::test

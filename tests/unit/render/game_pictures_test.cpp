@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <set>
 
@@ -181,6 +185,54 @@ TEST_F(GamePicturesTest, IconIs32By32In16Colours) {
   EXPECT_EQ(Loaded->Icon.format(), QImage::Format_Indexed8);
   EXPECT_LE(Loaded->Icon.colorCount(), 16);
   EXPECT_FALSE(ProgramIcon().isNull());
+}
+
+// A copy of the embedded pictures in a folder, with one spoiled.
+struct TSpoil {
+  const char* Name;
+  const char* File;                           // without ".png"
+  std::function<bool(QImage&)> Change;        // false: delete the file
+  const char* Mentions;                       // what the error must name
+};
+
+TEST(LoadGamePicturesFrom, RefusesPicturesThatWouldDrawWrong) {
+  const TSpoil spoils[] = {
+      {"intact", "", nullptr, ""},
+      {"missing strip", "igrock", nullptr, "igrock"},
+      {"strip one pixel short", "irockbig",
+       [](QImage& i) { i = i.copy(0, 0, i.width() - 1, i.height()); return true; }, "irockbig"},
+      {"strip with a palette of its own", "ishield",
+       [](QImage& i) { i.setColor(17, qRgb(1, 2, 3)); return true; }, "palette"},
+      {"strip not indexed", "imissile",
+       [](QImage& i) { i = i.convertToFormat(QImage::Format_RGB32); return true; }, "imissile"},
+      {"field with 0 not black", "playfield",
+       [](QImage& i) { i.setColor(0, qRgb(0, 0, 8)); return true; }, "black"},
+  };
+  for (const TSpoil& spoil : spoils) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(LoadGamePictures().has_value());  // registers the resources
+    for (const QString& file : QDir(QStringLiteral(":/pebblon/pictures")).entryList()) {
+      ASSERT_TRUE(QFile::copy(":/pebblon/pictures/" + file, dir.filePath(file))) << file.toStdString();
+    }
+    const QString path = dir.filePath(QString::fromLatin1(spoil.File) + ".png");
+    if (*spoil.File && !spoil.Change) {
+      ASSERT_TRUE(QFile::remove(path));
+    } else if (spoil.Change) {
+      QImage image(path);
+      ASSERT_TRUE(spoil.Change(image));
+      QFile::remove(path);
+      ASSERT_TRUE(image.save(path, "PNG")) << spoil.Name;
+    }
+    std::string error;
+    const auto loaded = LoadGamePicturesFrom(dir.path(), &error);
+    if (*spoil.File == '\0') {
+      EXPECT_TRUE(loaded.has_value()) << error;
+    } else {
+      EXPECT_FALSE(loaded.has_value()) << spoil.Name;
+      EXPECT_NE(error.find(spoil.Mentions), std::string::npos) << spoil.Name << ": " << error;
+    }
+  }
 }
 
 TEST(PictureConversion, RoundTripsThroughAnIndexedImage) {

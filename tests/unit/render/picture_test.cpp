@@ -87,12 +87,14 @@ TEST(PictureBlit, ClippedCornerTakesTheMatchingSourcePixels) {
   EXPECT_EQ(dest.Pixel(0, 2), 0);
 }
 
-TEST(PictureBlit, OverlappingCopyWithinOnePictureReadsTheOriginal) {
-  for (const auto& [dx, dy] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{1, 1}, std::pair{-1, -2}}) {
-    Picture p = Pattern(10, 10, 3);
-    const Picture expected = Reference(p, 2 + dx, 2 + dy, 5, 5, p, 2, 2, TRasterOp::Copy);
-    p.Blit(2 + dx, 2 + dy, 5, 5, p, 2, 2, TRasterOp::Copy);
-    EXPECT_TRUE(p == expected) << dx << "," << dy;
+TEST(PictureBlit, OverlappingBlitWithinOnePictureReadsTheOriginal) {
+  for (TRasterOp op : {TRasterOp::Copy, TRasterOp::And, TRasterOp::Or}) {
+    for (const auto& [dx, dy] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{1, 1}, std::pair{-1, -2}}) {
+      Picture p = Pattern(10, 10, 3);
+      const Picture expected = Reference(p, 2 + dx, 2 + dy, 5, 5, p, 2, 2, op);
+      p.Blit(2 + dx, 2 + dy, 5, 5, p, 2, 2, op);
+      EXPECT_TRUE(p == expected) << static_cast<int>(op) << ": " << dx << "," << dy;
+    }
   }
 }
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
+#include <QFont>
+#include <QFontMetrics>
 
 namespace pebblon {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(TextTest, PauseSitsJustAboveTheMiddleRowCentredAndTransparent) {
   ASSERT_GT(ink.Count, 50);
   EXPECT_TRUE(ink.OnlyYellowOrBackground);  // no box, no blended edge colours
   EXPECT_LE(ink.MaxY, 224);                 // nothing on or below the middle row
-  EXPECT_GE(ink.MaxY, 212);                 // the baseline is close above it
+  EXPECT_GE(ink.MaxY, 225 - 9);             // the baseline is close above it
   EXPECT_GE(ink.MinY, 225 - 31);            // within one 27-pixel-em line
   EXPECT_NEAR((ink.MinX + ink.MaxX) / 2.0, 375.0, 4.0);
   EXPECT_GT(ink.MaxX - ink.MinX, 40);  // a 27-pixel font, not a tiny default
@@ -212,17 +213,30 @@ TEST_F(TextTest, SecondLineStartsAtTheMiddleRow) {
   EXPECT_NEAR((ink.MinX + ink.MaxX) / 2.0, 375.0, 4.0);
 }
 
-TEST_F(TextTest, TwoLinesMeetAtTheMiddle) {
-  Renderer.ShowCenteredText("Player 2", "Press Enter");
-  const TInk ink = InkOf(Renderer.Playfield(), Background);
-  int32_t above = 0, below = 0;
-  for (int32_t y = 0; y < 450; ++y)
-    for (int32_t x = 0; x < 750; ++x)
-      if (Renderer.Playfield().Pixel(x, y) == Yellow) (y < 225 ? above : below)++;
+TEST_F(TextTest, TwoLinesMeetAtTheMiddleOneLineHeightApart) {
+  // The same text on both lines: the second is the first moved down by
+  // exactly one line height of the playfield font, over the same columns.
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPixelSize(27);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const int32_t lineHeight = QFontMetrics(font).height();
+  ASSERT_GE(lineHeight, 27);
+
+  Renderer.ShowCenteredText("Press Enter", "Press Enter");
+  const Picture& p = Renderer.Playfield();
+  int32_t above = 0, mismatched = 0;
+  const TInk ink = InkOf(p, Background);
+  ASSERT_GE(ink.MinY, 225 - lineHeight);  // both lines within their cells
+  ASSERT_LT(ink.MaxY, 225 + lineHeight);
+  for (int32_t y = 225 - lineHeight; y < 225; ++y) {
+    for (int32_t x = 0; x < 750; ++x) {
+      const bool upper = p.Pixel(x, y) == Yellow;
+      above += upper;
+      mismatched += upper != (p.Pixel(x, y + lineHeight) == Yellow);
+    }
+  }
   EXPECT_GT(above, 50);
-  EXPECT_GT(below, 50);
-  EXPECT_GE(ink.MinY, 225 - 31);
-  EXPECT_LE(ink.MaxY, 225 + 31);
+  EXPECT_EQ(mismatched, 0);
 }
 
 TEST_F(TextTest, EmptyLinesWriteNothing) {

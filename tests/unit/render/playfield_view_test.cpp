@@ -84,6 +84,7 @@ TEST(ScalePicture, DoublingRepeatsEachPixelTwiceEachWay) {
 TEST(PlayfieldView, PaintsThePictureStretchedOverTheWidget) {
   const Picture picture = Numbered(5, 3);
   TPlayfieldView view(&picture);
+  EXPECT_EQ(view.sizeHint(), QSize(5, 3));
   view.resize(15, 6);
   const QImage shown = view.grab().toImage();
   ASSERT_EQ(shown.size(), QSize(15, 6));

@@ -1,10 +1,12 @@
 // registry_test.cpp -- the store layer: case-blind names, exact round trips,
 // damaged and unreachable files.
 #include "registry.h"
+#include "store_fixture.h"
 
 #include <QFileInfo>
 
-#include "store_fixture.h"
+#include <chrono>
+#include <future>
 
 namespace pebblon::test {
 namespace {
@@ -162,6 +164,24 @@ TEST_F(RegistryTest, AnUnwritableFolderLosesOnlyTheWrites) {
   EXPECT_FALSE(store.Flush());
   EXPECT_EQ(store.Status(), TStoreStatus::WriteFailed);
   EXPECT_EQ(ReadFile(FolderPath()), "not a folder");
+}
+
+// A save killed just after it created its lock file leaves the file empty.
+// QLockFile alone would wait 30 s for it to go stale; nobody holds it, so the
+// next save takes it at once.
+TEST_F(RegistryTest, AnAbandonedEmptyLockDoesNotHoldUpTheNextSave) {
+  WriteFile("[General]\nFireKey=17\n");
+  {
+    QFile lock(FilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  }
+  TStore store;
+  store.Write("FireKey", "101");
+  std::future<bool> saved = std::async(std::launch::async, [&store] { return store.Flush(); });
+  ASSERT_EQ(saved.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the save is waiting for the abandoned lock";
+  EXPECT_TRUE(saved.get());
+  EXPECT_EQ(RawValues().at("FireKey"), "101");
 }
 
 }  // namespace

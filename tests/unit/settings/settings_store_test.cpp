@@ -3,11 +3,10 @@
 #include "settings_store.h"
 
 #include "registry.h"
+#include "store_fixture.h"
 
 #include <QFileInfo>
 #include <QSettings>
-
-#include "store_fixture.h"
 
 #include <cctype>
 

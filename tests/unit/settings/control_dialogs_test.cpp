@@ -1,0 +1,356 @@
+// control_dialogs_test.cpp -- the Keyboard Settings and Joystick Settings
+// dialogs: what they show, and what "Default" and "Ok" change.
+#include "joystick_dialog.h"
+#include "key_code_table.h"
+#include "keyboard_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <set>
+
+namespace pebblon::test {
+namespace {
+
+class DialogTest : public ::testing::Test {
+ protected:
+  template <typename T>
+  static T* Child(const QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  static void ExpectCentredOnScreen(const QWidget& dialog) {
+    const QPoint offset =
+        dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+  }
+
+  static void PressEscape(QWidget& widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+  }
+};
+
+// ---- Keyboard Settings ----
+
+class KeyboardDialogTest : public DialogTest {
+ protected:
+  QComboBox& List(int row) {
+    static const char* const names[] = {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4",
+                                        "ComboBox5"};
+    return *Child<QComboBox>(Form, names[row]);
+  }
+  void Choose(int row, const char* keyName) {
+    const int index = List(row).findText(QString::fromLatin1(keyName));
+    ASSERT_GE(index, 0) << keyName;
+    List(row).setCurrentIndex(index);
+  }
+  void Click(const char* button) { Child<QPushButton>(Form, button)->click(); }
+  std::vector<std::string> Shown() {
+    std::vector<std::string> shown;
+    for (int row = 0; row < 5; ++row) shown.push_back(List(row).currentText().toStdString());
+    return shown;
+  }
+
+  TControlSettings Controls;
+  TKBForm Form{Controls};
+};
+
+TEST_F(KeyboardDialogTest, HasItsCaptionFrameFontAndPlaces) {
+  EXPECT_EQ(Form.windowTitle(), "Keyboard Settings");
+  EXPECT_EQ(Form.size(), QSize(358, 233));
+  EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
+  EXPECT_FALSE(Form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                                     Qt::WindowContextHelpButtonHint));
+  EXPECT_EQ(Form.font().family(), "MS Sans Serif");
+  EXPECT_EQ(Form.font().pixelSize(), 13);
+
+  const char* const labels[] = {"Fire:", "Thrust:", "Left turn:", "Right turn:", "Hyperspace:"};
+  const char* const defaults[] = {"Button1", "Button2", "Button3", "Button4", "Button6"};
+  std::map<QString, QPoint> labelPlaces;
+  for (const QLabel* label : Form.findChildren<QLabel*>()) labelPlaces[label->text()] = label->pos();
+  for (int row = 0; row < 5; ++row) {
+    const int y = 16 + 32 * row;
+    EXPECT_EQ(labelPlaces[labels[row]], QPoint(16, y + 8)) << labels[row];
+    EXPECT_EQ(List(row).pos(), QPoint(112, y));
+    EXPECT_EQ(List(row).width(), 145);
+    EXPECT_FALSE(List(row).isEditable());
+    const QPushButton* button = Child<QPushButton>(Form, defaults[row]);
+    EXPECT_EQ(button->text(), "Default");
+    EXPECT_EQ(button->geometry(), QRect(272, y, 75, 25));
+  }
+  const QPushButton* ok = Child<QPushButton>(Form, "Button5");
+  EXPECT_EQ(ok->text(), "Ok");
+  EXPECT_EQ(ok->geometry(), QRect(115, 192, 129, 25));
+  EXPECT_EQ(Form.findChildren<QPushButton*>().size(), 6);  // five "Default" and "Ok": no Cancel
+}
+
+TEST_F(KeyboardDialogTest, EveryListHoldsTheSixtySixKeysInTableOrder) {
+  for (int row = 0; row < 5; ++row) {
+    ASSERT_EQ(List(row).count(), 66);
+    for (int item = 0; item < 66; ++item) {
+      EXPECT_EQ(List(row).itemText(item), QString::fromLatin1(KeyCodeTable[item].Name));
+    }
+  }
+  // Spot checks against the published key list, including its gaps.
+  const std::map<std::string, int> codes = {
+      {"Backspace", 8}, {"Shift", 16}, {"Ctrl", 17}, {"Spacebar", 32}, {"Ins", 45},
+      {"Del", 46},      {"0", 48},     {"9", 57},    {"A", 65},        {"Z", 90},
+      {"Keypad 0", 96}, {"Keypad 5", 101}, {"Multiply", 106}, {"Add", 107},
+      {"Subtract", 109}, {"Decimal", 110}, {"Divide", 111}};
+  std::set<int> seen;
+  size_t checked = 0;
+  for (const TKeyCode& key : KeyCodeTable) {
+    EXPECT_TRUE(seen.insert(key.Code).second) << "code " << key.Code << " twice";
+    if (codes.count(key.Name)) {
+      EXPECT_EQ(key.Code, codes.at(key.Name)) << key.Name;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, codes.size());
+  EXPECT_EQ(seen.count(108), 0u);
+  EXPECT_EQ(KeyCodeTable[0].Name, std::string("Backspace"));
+  EXPECT_EQ(KeyCodeTable[65].Name, std::string("Divide"));
+}
+
+TEST_F(KeyboardDialogTest, ShowsTheDefaultKeysAndFocusesOk) {
+  Form.show();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Ctrl", "Up Arrow", "Left Arrow", "Right Arrow",
+                                               "Spacebar"}));
+  EXPECT_EQ(Form.focusWidget(), Child<QPushButton>(Form, "Button5"));
+  ExpectCentredOnScreen(Form);
+}
+
+TEST_F(KeyboardDialogTest, Keypad5ForFireStores101) {
+  Form.show();
+  Choose(0, "Keypad 5");
+  EXPECT_EQ(Controls.FireKey, 17);  // nothing changes before "Ok"
+  Click("Button5");
+  EXPECT_EQ(Form.result(), QDialog::Accepted);
+  EXPECT_FALSE(Form.isVisible());
+  EXPECT_EQ(Controls.FireKey, 101);
+  EXPECT_EQ(Controls.ThrustKey, 38);
+  EXPECT_EQ(Controls.LeftKey, 37);
+  EXPECT_EQ(Controls.RightKey, 39);
+  EXPECT_EQ(Controls.HyperSpaceKey, 32);
+}
+
+TEST_F(KeyboardDialogTest, FireDefaultSelectsCtrlAndLeavesTheOtherRows) {
+  Form.show();
+  Choose(0, "A");
+  Choose(1, "B");
+  Click("Button1");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Ctrl", "B", "Left Arrow", "Right Arrow",
+                                               "Spacebar"}));
+  EXPECT_EQ(Controls.ThrustKey, 38);  // "Default" changes no setting by itself
+  Click("Button5");
+  EXPECT_EQ(Controls.FireKey, 17);
+  EXPECT_EQ(Controls.ThrustKey, 66);
+}
+
+TEST_F(KeyboardDialogTest, EachDefaultButtonSelectsItsRowsKey) {
+  Form.show();
+  for (int row = 0; row < 5; ++row) Choose(row, "Z");
+  for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button6"}) {
+    Click(button);
+  }
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Ctrl", "Up Arrow", "Left Arrow", "Right Arrow",
+                                               "Spacebar"}));
+}
+
+TEST_F(KeyboardDialogTest, TwoControlsMayShareAKey) {
+  Form.show();
+  Choose(2, "A");
+  Choose(3, "A");
+  Click("Button5");
+  EXPECT_EQ(Controls.LeftKey, 65);
+  EXPECT_EQ(Controls.RightKey, 65);
+}
+
+TEST_F(KeyboardDialogTest, AKeyOutsideTheTableIsKeptByOk) {
+  Controls.FireKey = 108;  // only an edited store holds such a code
+  Form.show();
+  EXPECT_EQ(List(0).currentIndex(), -1);
+  Click("Button5");
+  EXPECT_EQ(Controls.FireKey, 108);
+  EXPECT_EQ(Controls.ThrustKey, 38);
+}
+
+// The dialog is kept between showings: a list shows its earlier selection
+// when the setting has no row, and the settings change only through "Ok".
+TEST_F(KeyboardDialogTest, ListsKeepTheirSelectionBetweenShowings) {
+  Form.show();
+  Click("Button5");
+  Controls.FireKey = 108;
+  Form.show();
+  EXPECT_EQ(List(0).currentText(), "Ctrl");
+  Choose(1, "Q");
+  PressEscape(Form);  // no Cancel: Escape does not close it
+  EXPECT_TRUE(Form.isVisible());
+  Form.hide();
+  Form.show();
+  EXPECT_EQ(List(1).currentText(), "Up Arrow");  // reselected from the unchanged setting
+}
+
+TEST_F(KeyboardDialogTest, OkEndsAModalShowing) {
+  QTimer::singleShot(0, &Form, [this] {
+    Choose(4, "Tab");
+    Click("Button5");
+  });
+  EXPECT_EQ(Form.exec(), QDialog::Accepted);
+  EXPECT_EQ(Controls.HyperSpaceKey, 9);
+}
+
+// The main window owns the dialogs; they still open in the screen's centre.
+TEST_F(DialogTest, OpenCentredOnTheScreenNotOnTheirWindow) {
+  QWidget window;
+  window.setGeometry(10, 10, 200, 150);
+  window.show();
+  TControlSettings controls;
+  TKBForm keyboard(controls, &window);
+  keyboard.show();
+  ExpectCentredOnScreen(keyboard);
+  TJSForm joystick(controls, &window);
+  joystick.show();
+  ExpectCentredOnScreen(joystick);
+}
+
+// ---- Joystick Settings ----
+
+class JoystickDialogTest : public DialogTest {
+ protected:
+  std::vector<QRadioButton*> Items(const char* group) {
+    std::vector<QRadioButton*> items;
+    for (QRadioButton* item : Child<QGroupBox>(Form, group)->findChildren<QRadioButton*>()) {
+      items.push_back(item);
+    }
+    return items;
+  }
+  int Checked(const char* group) {
+    const std::vector<QRadioButton*> items = Items(group);
+    int checked = -1;
+    for (size_t item = 0; item < items.size(); ++item) {
+      if (items[item]->isChecked()) {
+        EXPECT_EQ(checked, -1) << "two items checked in " << group;
+        checked = static_cast<int>(item);
+      }
+    }
+    return checked;
+  }
+  void Click(const char* button) { Child<QPushButton>(Form, button)->click(); }
+
+  TControlSettings Controls;
+  TJSForm Form{Controls};
+};
+
+TEST_F(JoystickDialogTest, HasItsCaptionFrameFontAndPlaces) {
+  EXPECT_EQ(Form.windowTitle(), "Joystick Settings");
+  EXPECT_EQ(Form.size(), QSize(232, 253));
+  EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
+  EXPECT_FALSE(Form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+  EXPECT_EQ(Form.font().family(), "MS Sans Serif");
+  EXPECT_EQ(Form.font().pixelSize(), 13);
+
+  const std::pair<const char*, QRect> groups[] = {{"Player1", QRect(16, 16, 201, 89)},
+                                                 {"Player2", QRect(16, 112, 201, 89)}};
+  for (const auto& [name, place] : groups) {
+    const QGroupBox* group = Child<QGroupBox>(Form, name);
+    EXPECT_EQ(group->geometry(), place);
+    std::vector<std::string> captions;
+    for (const QRadioButton* item : Items(name)) {
+      captions.push_back(item->text().toStdString());
+      EXPECT_TRUE(group->rect().contains(item->geometry())) << item->text().toStdString();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"None", "Joystick #1", "Joystick #2"}));
+  }
+  EXPECT_EQ(Child<QGroupBox>(Form, "Player1")->title(), "Player 1");
+  EXPECT_EQ(Child<QGroupBox>(Form, "Player2")->title(), "Player 2");
+  const QPushButton* ok = Child<QPushButton>(Form, "Button1");
+  EXPECT_EQ(ok->text(), "Ok");
+  EXPECT_EQ(ok->geometry(), QRect(68, 216, 97, 25));
+  EXPECT_EQ(Form.findChildren<QPushButton*>().size(), 1);  // no Cancel
+}
+
+TEST_F(JoystickDialogTest, ShowsNoneForBothPlayersByDefault) {
+  Form.show();
+  EXPECT_EQ(Checked("Player1"), 0);
+  EXPECT_EQ(Checked("Player2"), 0);
+  EXPECT_EQ(Form.focusWidget(), Child<QPushButton>(Form, "Button1"));
+  ExpectCentredOnScreen(Form);
+}
+
+TEST_F(JoystickDialogTest, BothPlayersMayChooseJoystick2) {
+  Form.show();
+  Items("Player1")[2]->click();
+  Items("Player2")[2]->click();
+  EXPECT_EQ(Controls.Joystick1, 0);  // nothing changes before "Ok"
+  Click("Button1");
+  EXPECT_EQ(Form.result(), QDialog::Accepted);
+  EXPECT_EQ(Controls.Joystick1, 2);
+  EXPECT_EQ(Controls.Joystick2, 2);
+}
+
+TEST_F(JoystickDialogTest, ShowsTheStoredChoices) {
+  Controls.Joystick1 = 1;
+  Controls.Joystick2 = 2;
+  Form.show();
+  EXPECT_EQ(Checked("Player1"), 1);
+  EXPECT_EQ(Checked("Player2"), 2);
+}
+
+TEST_F(JoystickDialogTest, AChoiceOutsideTheGroupShowsAsTheNearestItem) {
+  Controls.Joystick1 = 7;
+  Controls.Joystick2 = -3;
+  Form.show();
+  EXPECT_EQ(Checked("Player1"), 2);
+  EXPECT_EQ(Checked("Player2"), 0);
+  Click("Button1");
+  EXPECT_EQ(Controls.Joystick1, 2);
+  EXPECT_EQ(Controls.Joystick2, 0);
+}
+
+TEST_F(JoystickDialogTest, OnlyOkChangesTheChoices) {
+  Form.show();
+  Items("Player1")[1]->click();
+  PressEscape(Form);
+  EXPECT_TRUE(Form.isVisible());
+  Form.hide();
+  Form.show();
+  EXPECT_EQ(Checked("Player1"), 0);
+  EXPECT_EQ(Controls.Joystick1, 0);
+}
+
+TEST_F(JoystickDialogTest, OkEndsAModalShowing) {
+  QTimer::singleShot(0, &Form, [this] {
+    Items("Player2")[1]->click();
+    Click("Button1");
+  });
+  EXPECT_EQ(Form.exec(), QDialog::Accepted);
+  EXPECT_EQ(Controls.Joystick2, 1);
+}
+
+}  // namespace
+}  // namespace pebblon::test
+
+// The application must outlive every dialog and go before the program's
+// static objects, so it lives here rather than in a static.
+int main(int argc, char** argv) {
+  // Headless unless told otherwise, also when CTest lists the tests.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // The main window registers the same substitution at start-up.
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
