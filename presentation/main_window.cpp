@@ -299,7 +299,8 @@ void TForm1::ApplicationStateChanged(Qt::ApplicationState state) {
 }
 
 void TForm1::RaiseFromOtherInstance() {
-  if (isMinimized()) showNormal();
+  // Restoring from the task bar keeps a maximised window maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();

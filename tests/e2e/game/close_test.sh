@@ -43,5 +43,7 @@ wait_exit "$GAME_PID" 3 || fail "still running 3 s after $method in state $state
 limit=1000
 [ "$method" = exit ] && limit=1150  # the menu keys themselves take 0.15 s
 [ "$EXIT_MS" -lt "$limit" ] || fail "took $EXIT_MS ms to exit after $method in state $state"
+[ -s "$XDG_CONFIG_HOME/Quillfen/Pebblon.conf" ] || fail "the settings were not saved on $method in state $state"
+grep -q '^FormWidth=' "$XDG_CONFIG_HOME/Quillfen/Pebblon.conf" || fail "the saved settings lack FormWidth"
 grep -v -e '^ALSA lib' -e '^$' "$E2E_TMP/game.out" | grep -q . && { cat "$E2E_TMP/game.out" >&2; fail "the game wrote to its output"; }
 pass "$method in state $state: exit code 0 after $EXIT_MS ms"
