@@ -57,6 +57,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  // The menu belongs in the window, above the playfield shown 1:1, not in a
+  // desktop's global menu bar.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);

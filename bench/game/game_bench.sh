@@ -3,9 +3,14 @@
 # memory during 20 s of play, and the time from start to a shown window.
 #
 # Usage: bench/game/game_bench.sh [path/to/pebblon]   (default: the ./run build)
+#   BENCH_SESSION_BUS=1 runs it inside a D-Bus session bus, as on a desktop:
+#   without one, Qt and SDL each try to start a bus (dbus-launch) at start-up.
 # Budgets: CPU < 5 % of one core; 25.0 frames/s with the frame-interval p99
 # within 40-41 ms; peak resident memory < 60 MB; start to shown window < 0.35 s.
 set -euo pipefail
+if [ "${BENCH_SESSION_BUS:-0}" = 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
 cd "$(dirname "$0")/../.."
 PEBBLON=${1:-build/release/presentation/pebblon}
 PLAY_S=${PLAY_S:-20}
@@ -99,7 +104,8 @@ read -r n mean p50 p99 max fps < <(awk '
     printf "%d %.3f %.3f %.3f %.3f %.2f\n", NR, sum / NR / 1000, p50 / 1000, p99 / 1000, v[NR] / 1000, 1e6 * NR / sum
   }' "$tmp/timed")
 
-echo "pebblon under Xvfb, $PLAY_S s of play (turning and firing), $(basename "$PEBBLON") at $PEBBLON"
+bus="no session bus"; [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && bus="a D-Bus session bus"
+echo "pebblon under Xvfb with $bus, $PLAY_S s of play (turning and firing), $PEBBLON"
 echo "  CPU:                 $cpu_pct % of one core      (budget < 5 %)"
 echo "  frames:              $frames_total logged, $n intervals timed, $gaps banner gap(s) left out"
 echo "  frames per second:   $fps                  (budget 25.0)"
