@@ -51,8 +51,11 @@ class TForm1Test : public ::testing::Test {
 
   void TearDown() override { Form.reset(); }
 
-  // Runs `step` `ms` milliseconds from now, from inside whatever loop is running.
-  void At(int ms, std::function<void()> step) { QTimer::singleShot(ms, Form.get(), std::move(step)); }
+  // Runs `step` `ms` milliseconds from now, from inside whatever loop is
+  // running. Precise: coarse timers may swap steps 100 ms apart.
+  void At(int ms, std::function<void()> step) {
+    QTimer::singleShot(ms, Qt::PreciseTimer, Form.get(), std::move(step));
+  }
 
   static void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
