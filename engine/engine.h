@@ -89,6 +89,8 @@ class TEngine {
 
  private:
   void SetMenu(const TGameMenuState& state);
+  void SetPauseChecked(bool checked);
+  void SetPauseEnabled(bool enabled);
   void ShowScore(int32_t player);
   void PlayCrashSound();
   // Pumps until at least 40 ms have passed since t0 (unsigned difference).
@@ -100,6 +102,8 @@ class TEngine {
     if (Listener != nullptr) Listener->FrameDone(phase);
   }
   void MoveMissilesNoWrap();
+  // The current player's active rocks, each by its velocity with the edge wrap.
+  void MoveRocks();
   void StartGame(int32_t numPlayers);
 
   IHost& Host;

@@ -42,6 +42,18 @@ void TEngine::SetMenu(const TGameMenuState& state) {
   Host.SetMenuState(Menu);
 }
 
+void TEngine::SetPauseChecked(bool checked) {
+  TGameMenuState state = Menu;
+  state.PauseChecked = checked;
+  SetMenu(state);
+}
+
+void TEngine::SetPauseEnabled(bool enabled) {
+  TGameMenuState state = Menu;
+  state.PauseEnabled = enabled;
+  SetMenu(state);
+}
+
 void TEngine::ShowScore(int32_t player) {
   Host.SetScoreText(player, std::to_string(W.Score[player]));
 }
@@ -65,9 +77,7 @@ void TEngine::StartGame(int32_t numPlayers) {
 }
 
 void TEngine::Pause1Click() {
-  TGameMenuState state = Menu;
-  state.PauseChecked = !state.PauseChecked;
-  SetMenu(state);
+  SetPauseChecked(!Menu.PauseChecked);
   if (Menu.PauseChecked) {
     Screen.ShowCenteredText("Pause", "");
   } else {
@@ -76,9 +86,7 @@ void TEngine::Pause1Click() {
 }
 
 void TEngine::Quitgame1Click() {
-  TGameMenuState state = Menu;
-  state.PauseChecked = false;
-  SetMenu(state);
+  SetPauseChecked(false);
   W.StopGame = true;
 }
 
@@ -97,9 +105,7 @@ void TEngine::AppOnActivate() { Host.SetSoundActive(true); }
 void TEngine::AppOnDeactivate() {
   Host.SetSoundActive(false);
   if (Menu.PauseEnabled) {
-    TGameMenuState state = Menu;
-    state.PauseChecked = true;
-    SetMenu(state);
+    SetPauseChecked(true);
     Screen.ShowCenteredText("Pause", "");
   }
 }
@@ -151,14 +157,14 @@ void TEngine::WaitKeysReleased() {
 
 void TEngine::PlayGame() {
   Running = true;
-  SetMenu({.StartEnabled = false, .PauseEnabled = true, .PauseChecked = Menu.PauseChecked,
+  SetMenu({.StartEnabled = false, .PauseEnabled = true, .PauseChecked = false,
            .QuitEnabled = true});
   RunGame();
   if (Listener != nullptr) Listener->RunGameEnded();
-  TGameMenuState state = Menu;
-  state.QuitEnabled = false;
-  state.PauseEnabled = false;
-  SetMenu(state);
+  // A pause mark left on when the game ended (F4 or a focus loss during the
+  // last crash) would otherwise silently hold the next game after its banner.
+  SetMenu({.StartEnabled = false, .PauseEnabled = false, .PauseChecked = false,
+           .QuitEnabled = false});
   // A closing window cannot see keys released any more, nor answer a prompt.
   if (!CloseRequested) WaitKeysReleased();
   Host.ShowPanelsNormal();
@@ -170,9 +176,9 @@ void TEngine::PlayGame() {
     const int32_t rounds[2] = {W.RoundNum[1], W.RoundNum[2]};
     Host.EnterHighScores(W.NumPlayers, scores, rounds);
   }
-  state = Menu;
-  state.StartEnabled = true;
-  SetMenu(state);
+  TGameMenuState idle = Menu;
+  idle.StartEnabled = true;
+  SetMenu(idle);
   Running = false;
 }
 
@@ -231,15 +237,11 @@ void TEngine::RunGame() {
       if (W.NumPlayers == 2) {
         W.CurPlayer = 3 - W.CurPlayer;
         if (W.Lives[W.CurPlayer] > 0) {
-          TGameMenuState state = Menu;
-          state.PauseEnabled = false;
-          SetMenu(state);
+          SetPauseEnabled(false);
           Screen.ShowCenteredText("Player " + std::to_string(W.CurPlayer), "Press Enter");
           WaitForEnter();
           if (CloseRequested) return;
-          state = Menu;
-          state.PauseEnabled = true;
-          SetMenu(state);
+          SetPauseEnabled(true);
         }
       }
       NewShip(W.Ships[W.CurPlayer], W.FieldWidth, W.FieldHeight);
@@ -256,9 +258,7 @@ void TEngine::PlayFrame() {
     ship.HyperspaceCount -= 1;
     if (ship.HyperspaceCount == 0 && Sounds.HyperSpaceSounds) Host.SoundEffect(seHyperspace);
   }
-  for (TRock& rock : W.Rocks[p]) {
-    if (rock.Active) EdgeWrap(rock.X, rock.Y, rock.DX, rock.DY, W.FieldWidth, W.FieldHeight);
-  }
+  MoveRocks();
   for (TMissile& m : W.Missiles) {
     if (m.TimeToLive > 0) ModuloWrap(m.X, m.Y, m.DX, m.DY, W.FieldWidth, W.FieldHeight);
   }
@@ -280,6 +280,12 @@ void TEngine::PlayFrame() {
   }
 }
 
+void TEngine::MoveRocks() {
+  for (TRock& rock : W.Rocks[W.CurPlayer]) {
+    if (rock.Active) EdgeWrap(rock.X, rock.Y, rock.DX, rock.DY, W.FieldWidth, W.FieldHeight);
+  }
+}
+
 void TEngine::CrashSequence() {
   const int32_t p = W.CurPlayer;
   TShip& ship = W.Ships[p];
@@ -293,9 +299,7 @@ void TEngine::CrashSequence() {
     EdgeWrap(ship.X, ship.Y, ship.DX, ship.DY, W.FieldWidth, W.FieldHeight);
     ship.Heading += 1;
     if (ship.Heading > 17) ship.Heading = 0;
-    for (TRock& rock : W.Rocks[p]) {
-      if (rock.Active) EdgeWrap(rock.X, rock.Y, rock.DX, rock.DY, W.FieldWidth, W.FieldHeight);
-    }
+    MoveRocks();
     EraseShip(true);
     EraseRocks();
     DrawRocks();

@@ -73,11 +73,11 @@ void TEngine::ReadControls() {
 
   if ((Host.KeyDown(Controls.HyperSpaceKey) || joy.Hyperspace) && W.ShieldCount == 0 &&
       !W.InBonusRound) {
-    if (Rng.RandomInt(10) == 0) {
+    if (RandomInt(10) == 0) {
       W.ShipDestroyed = true;
     } else {
-      ship.X = Rng.RandomInt(W.FieldWidth);
-      ship.Y = Rng.RandomInt(W.FieldHeight);
+      ship.X = RandomInt(W.FieldWidth);
+      ship.Y = RandomInt(W.FieldHeight);
       ship.HyperspaceCount = HyperspaceFrames;
       if (Sounds.HyperSpaceSounds) Host.SoundEffect(seHyperspace);
     }

@@ -42,6 +42,9 @@ TInstanceGuard::TInstanceGuard(const QString& key, QObject* parent)
 }
 
 TInstanceGuard::~TInstanceGuard() {
+  if (Server == nullptr) return;
+  // Connections closed by the server's end must not report to a guard that is going.
+  for (QLocalSocket* socket : Server->findChildren<QLocalSocket*>()) socket->disconnect(this);
   // Stop listening before the lock goes, so the next first instance can listen.
   Server.reset();
 }
@@ -85,16 +88,18 @@ void TInstanceGuard::AcceptConnections() {
       socket->abort();
       continue;
     }
+    // The request ends where the sender closes the connection.
     auto received = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
-      const QByteArray request(RaiseRequest);
-      *received += socket->read(request.size() - received->size());
-      if (*received == request) {
-        socket->disconnectFromServer();
-        emit RaiseRequested();
-      } else if (!request.startsWith(*received)) {
-        socket->abort();  // anything else is ignored
-      }
+    const QByteArray request(RaiseRequest);
+    const auto take = [socket, received, request] {
+      *received += socket->read(request.size() + 1 - received->size());
+      return received->size() <= request.size() && request.startsWith(*received);
+    };
+    connect(socket, &QLocalSocket::readyRead, this, [socket, take] {
+      if (!take()) socket->abort();  // anything else is ignored
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, received, request, take] {
+      if (take() && *received == request) emit RaiseRequested();
     });
   }
 }

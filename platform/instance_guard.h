@@ -45,8 +45,8 @@ class TInstanceGuard : public QObject {
   QString LockFilePath() const;
   QString ServerName() const;
 
-  // The one request a second instance sends.
-  static constexpr char RaiseRequest[] = "raise\n";
+  // The one request a second instance sends, ended by closing the connection.
+  static constexpr char RaiseRequest[] = "raise";
 
  signals:
   // A second instance of the same user was started: raise the main window

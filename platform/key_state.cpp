@@ -1,6 +1,7 @@
 // key_state.cpp -- the held-keys table fed by an application-wide event filter.
 #include "key_state.h"
 
+#include "clock.h"
 #include "key_map.h"
 
 #include <QApplication>
@@ -11,16 +12,29 @@
 
 namespace pebblon {
 
-TKeyState::TKeyState() { QCoreApplication::instance()->installEventFilter(this); }
+TKeyState::TKeyState(std::chrono::milliseconds releaseGrace)
+    : ReleaseGraceNs(std::chrono::nanoseconds(releaseGrace).count()) {
+  // Its timeout needs no handler: the timer event alone ends the pump's sleep.
+  ReleaseDue.setSingleShot(true);
+  ReleaseDue.setTimerType(Qt::PreciseTimer);
+  ReleaseDue.setInterval(releaseGrace + std::chrono::milliseconds(1));
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
 TKeyState::~TKeyState() {
   if (QCoreApplication::instance() != nullptr)
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+bool TKeyState::Counts(const THeldKey& key, int64_t nowNs) const {
+  return key.ReleasedAtNs == 0 || nowNs - key.ReleasedAtNs < ReleaseGraceNs;
+}
+
 bool TKeyState::IsDown(uint16_t virtualKey) const {
-  return std::any_of(Held.begin(), Held.end(),
-                     [virtualKey](const THeldKey& key) { return key.VirtualKey == virtualKey; });
+  const int64_t nowNs = MonotonicNs();
+  return std::any_of(Held.begin(), Held.end(), [&](const THeldKey& key) {
+    return key.VirtualKey == virtualKey && Counts(key, nowNs);
+  });
 }
 
 bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
@@ -49,28 +63,40 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// Matched by scan code: NumLock may change the keysym between press and release.
+TKeyState::THeldKey* TKeyState::Find(uint32_t scanCode, uint16_t virtualKey) {
+  const auto found = std::find_if(Held.begin(), Held.end(), [&](const THeldKey& held) {
+    return scanCode != 0 ? held.ScanCode == scanCode : held.VirtualKey == virtualKey;
+  });
+  return found != Held.end() ? &*found : nullptr;
+}
+
 void TKeyState::Press(const QKeyEvent& key) {
   // Keys typed into a pulled-down menu steer the menu, not the ship.
   if (key.isAutoRepeat() || QApplication::activePopupWidget() != nullptr) return;
   const uint16_t vk = VirtualKeyFromX11(key.nativeVirtualKey(), key.nativeScanCode());
   if (vk == 0) return;
-  const uint32_t scanCode = key.nativeScanCode();
-  const bool alreadyHeld = std::any_of(Held.begin(), Held.end(), [&](const THeldKey& held) {
-    return scanCode != 0 ? held.ScanCode == scanCode : held.VirtualKey == vk;
-  });
-  // Some X11 repeats are not flagged as such; a repeat must not add a second entry.
-  if (!alreadyHeld) Held.push_back({scanCode, vk});
+  const int64_t nowNs = MonotonicNs();
+  std::erase_if(Held, [&](const THeldKey& held) { return !Counts(held, nowNs); });
+  // A press of a key still counted as held is an unflagged repeat: it stays one entry.
+  if (THeldKey* held = Find(key.nativeScanCode(), vk))
+    held->ReleasedAtNs = 0;
+  else
+    Held.push_back({key.nativeScanCode(), vk, 0});
 }
 
 void TKeyState::Release(const QKeyEvent& key) {
   if (key.isAutoRepeat()) return;
-  // Matched by scan code: NumLock may have changed the keysym since the press.
   const uint32_t scanCode = key.nativeScanCode();
-  const uint16_t vk =
-      scanCode != 0 ? 0 : VirtualKeyFromX11(key.nativeVirtualKey(), key.nativeScanCode());
-  std::erase_if(Held, [&](const THeldKey& held) {
-    return scanCode != 0 ? held.ScanCode == scanCode : held.VirtualKey == vk;
-  });
+  const uint16_t vk = scanCode != 0 ? 0 : VirtualKeyFromX11(key.nativeVirtualKey(), scanCode);
+  if (THeldKey* held = Find(scanCode, vk)) {
+    if (ReleaseGraceNs <= 0)
+      std::erase_if(Held, [held](const THeldKey& other) { return &other == held; });
+    else if (held->ReleasedAtNs == 0) {
+      held->ReleasedAtNs = std::max<int64_t>(MonotonicNs(), 1);
+      ReleaseDue.start();
+    }
+  }
 }
 
 }  // namespace pebblon

@@ -1,6 +1,9 @@
 // pacing_bench.cpp -- a 40 ms frame loop on TMessagePump: frames per second, interval p99, CPU use.
 //
-// Usage: pacing_bench [seconds]   (default 20; offscreen unless QT_QPA_PLATFORM says otherwise)
+// Usage: pacing_bench [seconds] [--spin]
+//   seconds  default 20; offscreen unless QT_QPA_PLATFORM says otherwise
+//   --spin   the reference: a processEvents() spin instead of TMessagePump,
+//            to tell the wait's own lateness from a busy machine's
 // Each frame asks a 750 x 483 widget to repaint, as the game does, then waits
 // the way the engine does: do PumpMessages(t0 + 40) while (TimeMs() - t0 < 40).
 #include "clock.h"
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <vector>
 
@@ -41,7 +45,14 @@ double Percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+  double seconds = 20.0;
+  bool spin = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--spin") == 0)
+      spin = true;
+    else
+      seconds = std::atof(argv[i]);
+  }
 
   TPlayfield playfield;
   playfield.resize(750, 483);
@@ -58,7 +69,10 @@ int main(int argc, char** argv) {
     frameStartsNs.push_back(pebblon::MonotonicNs());
     playfield.update();
     do {
-      pump.PumpMessages(t0 + FrameMs);
+      if (spin)
+        QCoreApplication::processEvents();
+      else
+        pump.PumpMessages(t0 + FrameMs);
       ++pumpCalls;
     } while (pebblon::TimeMs() - t0 < FrameMs);
   }
@@ -72,6 +86,7 @@ int main(int argc, char** argv) {
   const double spanS = static_cast<double>(frameStartsNs.back() - frameStartsNs.front()) / 1e9;
   const double wallS = static_cast<double>(endNs - beginNs) / 1e9;
 
+  std::printf("wait              %s\n", spin ? "processEvents() spin (reference)" : "TMessagePump");
   std::printf("frames            %zu in %.1f s\n", frameStartsNs.size(), wallS);
   std::printf("frames/s          %.3f\n", static_cast<double>(intervalsMs.size()) / spanS);
   std::printf("interval p1/p50   %.3f / %.3f ms\n", Percentile(intervalsMs, 1), Percentile(intervalsMs, 50));

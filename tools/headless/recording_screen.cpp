@@ -6,22 +6,18 @@
 namespace pebblon {
 
 void TRecordingScreen::RestoreRect(int32_t left, int32_t top, int32_t width, int32_t height) {
-  ++Steps;
   if (RecordOps) Ops.push_back(TScreenOp::Rect(left, top, width, height));
 }
 
 void TRecordingScreen::AndFrame(TStrip strip, int32_t frame, int32_t left, int32_t top) {
-  ++Steps;
   if (RecordOps) Ops.push_back(TScreenOp::Step(TScreenOp::And, strip, frame, left, top));
 }
 
 void TRecordingScreen::OrFrame(TStrip strip, int32_t frame, int32_t left, int32_t top) {
-  ++Steps;
   if (RecordOps) Ops.push_back(TScreenOp::Step(TScreenOp::Or, strip, frame, left, top));
 }
 
 void TRecordingScreen::CopyMissile(int32_t left, int32_t top) {
-  ++Steps;
   if (RecordOps) Ops.push_back(TScreenOp::Step(TScreenOp::Missile, TStrip::imissile, 0, left, top));
 }
 

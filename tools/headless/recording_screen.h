@@ -65,7 +65,6 @@ class TRecordingScreen : public IScreen {
   bool RecordOps = false;
   std::vector<TScreenOp> Ops;
   uint64_t Repaints = 0;
-  uint64_t Steps = 0;  // every rectangle and frame step, recorded or not
 
  private:
   TVirtualHost* Host;

@@ -7,18 +7,19 @@ namespace pebblon {
 
 void TVirtualHost::PumpMessages(uint32_t wakeAtMs) {
   ++Pumps;
-  // Only forward: a wake-up time already passed leaves the clock alone. Like
-  // a real message queue, a scheduled action due before the wake-up time
-  // ends the sleep early, at its own time.
-  uint32_t until = wakeAtMs;
-  if (!Scheduled.empty() && Scheduled.begin()->first > Now &&
-      static_cast<int32_t>(until - Scheduled.begin()->first) > 0) {
-    until = Scheduled.begin()->first;
+  // Like a real message queue: actions already due are handled at once,
+  // without sleeping. Otherwise the clock sleeps forward (never back) to the
+  // wake-up time, or to the next action or the time limit if one comes first.
+  const bool pending = !Scheduled.empty() && Scheduled.begin()->first <= Now;
+  if (!pending) {
+    uint32_t until = wakeAtMs;
+    const auto sooner = [&](uint32_t t) {
+      if (static_cast<int32_t>(t - Now) > 0 && static_cast<int32_t>(until - t) > 0) until = t;
+    };
+    if (!Scheduled.empty()) sooner(Scheduled.begin()->first);
+    if (LimitMs && !LimitReached) sooner(*LimitMs);
+    if (static_cast<int32_t>(until - Now) > 0) Now = until;
   }
-  if (LimitMs && !LimitReached && *LimitMs > Now && static_cast<int32_t>(until - *LimitMs) > 0) {
-    until = *LimitMs;
-  }
-  if (static_cast<int32_t>(until - Now) > 0) Now = until;
   while (!Scheduled.empty() && Scheduled.begin()->first <= Now) {
     auto action = std::move(Scheduled.begin()->second);
     Scheduled.erase(Scheduled.begin());
@@ -94,7 +95,6 @@ void TVirtualHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
     e.Rounds[i] = rounds[i];
   }
   Report(std::move(e));
-  if (OnHighScores) OnHighScores(numPlayers, scores, rounds);
 }
 
 }  // namespace pebblon

@@ -1,11 +1,13 @@
 // virtual_host.h -- a headless IHost on a virtual clock, for tests and pebblon-trace.
 //
-// The clock is 0 ms when created and moves only when the engine waits: each
-// PumpMessages jumps it to the wait's wake-up time, or to the time of the
-// next scheduled action if that comes first (a message ends a real sleep
-// early too), then runs every action scheduled at or before the new time, in
-// time order (equal times in the order they were scheduled). Frame work thus costs 0 ms and a whole game
-// runs in milliseconds, the same way every time.
+// The clock is 0 ms when created and moves only when the engine waits. Each
+// PumpMessages first handles the actions already due, at once and without
+// moving the clock (pending messages); when none is due it jumps the clock to
+// the wait's wake-up time, or to the time of the next scheduled action if
+// that comes first (a message ends a real sleep early too), and runs the
+// actions due then. Actions run in time order, equal times in the order they
+// were scheduled. Frame work thus costs 0 ms and a whole game runs in
+// milliseconds, the same way every time.
 #pragma once
 
 #include <bitset>
@@ -89,7 +91,6 @@ class TVirtualHost : public IHost {
   std::optional<uint32_t> LimitMs;
   std::function<void()> OnLimit;
   std::function<void()> OnRequestClose;
-  std::function<void(int32_t, const int32_t*, const int32_t*)> OnHighScores;
 
   // Adds an event stamped with the current time; the recording screen
   // reports through here too, so host and screen events share one order.

@@ -57,50 +57,44 @@ void TJsonOut::Str(const std::string& s) {
 void TJsonOut::Begin(uint32_t t, const char* ev) {
   Raw("{\"t\":");
   Int(t);
-  Raw(",\"ev\":\"");
-  Raw(ev);
-  Raw("\"");
+  TextField("ev", ev);
+}
+
+void TJsonOut::Key(const char* name) {
+  Buffer += ",\"";
+  Buffer += name;
+  Buffer += "\":";
 }
 
 void TTraceHost::Report(THostEvent e) {
   switch (e.Kind) {
     case THostEvent::Sound:
       Out.Begin(Now, "sound");
-      Out.Raw(",\"id\":\"");
-      Out.Raw(e.A >= 0 && e.A <= 4 ? SoundNames[e.A] : "?");
-      Out.Raw("\"");
+      Out.TextField("id", e.A >= 0 && e.A <= 4 ? SoundNames[e.A] : "?");
       break;
     case THostEvent::Caption:
       Out.Begin(Now, "caption");
-      Out.Raw(",\"text\":");
-      Out.Str(e.Text1);
+      Out.TextField("text", e.Text1);
       break;
     case THostEvent::ScoreText:
       Out.Begin(Now, "score");
-      Out.Raw(",\"player\":");
-      Out.Int(e.A);
-      Out.Raw(",\"text\":");
-      Out.Str(e.Text1);
+      Out.Field("player", e.A);
+      Out.TextField("text", e.Text1);
       break;
     case THostEvent::PlayerStatus:
       Out.Begin(Now, "status");
-      Out.Raw(",\"player\":");
-      Out.Int(e.A);
-      Out.Raw(",\"ships\":");
-      Out.Int(e.B);
+      Out.Field("player", e.A);
+      Out.Field("ships", e.B);
       break;
     case THostEvent::MenuState: {
       Out.Begin(Now, "menu");
-      const auto field = [this](const char* name, bool was, bool now) {
-        if (was == now) return;
-        Out.Raw(",\"");
-        Out.Raw(name);
-        Out.Raw(now ? "\":true" : "\":false");
+      const auto changed = [this](const char* name, bool was, bool now) {
+        if (was != now) Out.Field(name, now);
       };
-      field("startEnabled", Shown.StartEnabled, e.Menu.StartEnabled);
-      field("pauseEnabled", Shown.PauseEnabled, e.Menu.PauseEnabled);
-      field("pauseChecked", Shown.PauseChecked, e.Menu.PauseChecked);
-      field("quitEnabled", Shown.QuitEnabled, e.Menu.QuitEnabled);
+      changed("startEnabled", Shown.StartEnabled, e.Menu.StartEnabled);
+      changed("pauseEnabled", Shown.PauseEnabled, e.Menu.PauseEnabled);
+      changed("pauseChecked", Shown.PauseChecked, e.Menu.PauseChecked);
+      changed("quitEnabled", Shown.QuitEnabled, e.Menu.QuitEnabled);
       Shown = e.Menu;
       break;
     }
@@ -109,10 +103,8 @@ void TTraceHost::Report(THostEvent e) {
       break;
     case THostEvent::Text:
       Out.Begin(Now, "text");
-      Out.Raw(",\"line1\":");
-      Out.Str(e.Text1);
-      Out.Raw(",\"line2\":");
-      Out.Str(e.Text2);
+      Out.TextField("line1", e.Text1);
+      Out.TextField("line2", e.Text2);
       break;
     default:
       return;  // not part of the trace
@@ -128,12 +120,9 @@ void TTraceHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
     const int32_t row = HighScorePlace(Table, score);
     if (row == 0) continue;
     Out.Begin(Now, "prompt");
-    Out.Raw(",\"player\":");
-    Out.Int(p);
-    Out.Raw(",\"score\":");
-    Out.Int(score);
-    Out.Raw(",\"round\":");
-    Out.Int(round);
+    Out.Field("player", p);
+    Out.Field("score", score);
+    Out.Field("round", round);
     Out.EndLine();
     if (AnswerName) InsertHighScore(Table, row, score, round, Answer);
   }
@@ -144,84 +133,67 @@ void TTraceHost::FrameDone(TFramePhase phase) {
   const TWorld& w = Engine->World();
   const int32_t p = w.CurPlayer;
   const auto byPlayer = [&](const char* name, const TSlots<int32_t, MaxPlayers>& v) {
-    Out.Raw(",\"");
-    Out.Raw(name);
-    Out.Raw("\":[");
+    Out.Key(name);
+    Out.Raw("[");
     for (int32_t i = 1; i <= w.NumPlayers; ++i) {
       if (i > 1) Out.Raw(",");
       Out.Int(v[i]);
     }
     Out.Raw("]");
   };
+  // An array of the live slots of a table: {"slot":i, then what member writes}.
+  const auto slots = [&](const char* name, const auto& table, auto live, auto member) {
+    Out.Key(name);
+    Out.Raw("[");
+    bool first = true;
+    for (int32_t i = 1; i <= table.Count; ++i) {
+      if (!live(table[i])) continue;
+      Out.Raw(first ? "{\"slot\":" : ",{\"slot\":");
+      first = false;
+      Out.Int(i);
+      member(table[i]);
+      Out.Raw("}");
+    }
+    Out.Raw("]");
+  };
   Out.Begin(Now, "frame");
-  Out.Raw(",\"phase\":\"");
-  Out.Raw(PhaseNames[static_cast<int32_t>(phase)]);
-  Out.Raw("\",\"player\":");
-  Out.Int(p);
+  Out.TextField("phase", PhaseNames[static_cast<int32_t>(phase)]);
+  Out.Field("player", p);
   byPlayer("round", w.RoundNum);
   byPlayer("score", w.Score);
   byPlayer("lives", w.Lives);
   byPlayer("rocksLeft", w.RocksLeft);
-  Out.Raw(",\"shield\":");
-  Out.Int(w.ShieldCount);
+  Out.Field("shield", w.ShieldCount);
   const TShip& s = w.Ships[p];
   Out.Raw(",\"ship\":{\"x\":");
   Out.Int(s.X);
-  Out.Raw(",\"y\":");
-  Out.Int(s.Y);
-  Out.Raw(",\"dx\":");
-  Out.Int(s.DX);
-  Out.Raw(",\"dy\":");
-  Out.Int(s.DY);
-  Out.Raw(",\"heading\":");
-  Out.Int(s.Heading);
-  Out.Raw(",\"hyper\":");
-  Out.Int(s.HyperspaceCount);
-  Out.Raw("},\"rocks\":[");
-  bool first = true;
-  for (int32_t i = 1; i <= RockSlots; ++i) {
-    const TRock& r = w.Rocks[p][i];
-    if (!r.Active) continue;
-    Out.Raw(first ? "{\"slot\":" : ",{\"slot\":");
-    first = false;
-    Out.Int(i);
-    Out.Raw(",\"x\":");
-    Out.Int(r.X);
-    Out.Raw(",\"y\":");
-    Out.Int(r.Y);
-    Out.Raw(",\"dx\":");
-    Out.Int(r.DX);
-    Out.Raw(",\"dy\":");
-    Out.Int(r.DY);
-    Out.Raw(",\"size\":");
-    Out.Int(r.SizeClass);
-    Out.Raw(r.Golden ? ",\"golden\":true,\"anim\":" : ",\"golden\":false,\"anim\":");
-    Out.Int(r.AnimCounter);
-    Out.Raw(",\"spin\":");
-    Out.Int(r.Spin);
-    Out.Raw("}");
-  }
-  Out.Raw("],\"missiles\":[");
-  first = true;
-  for (int32_t i = 1; i <= MissileSlots; ++i) {
-    const TMissile& m = w.Missiles[i];
-    if (m.TimeToLive <= 0) continue;
-    Out.Raw(first ? "{\"slot\":" : ",{\"slot\":");
-    first = false;
-    Out.Int(i);
-    Out.Raw(",\"ttl\":");
-    Out.Int(m.TimeToLive);
-    Out.Raw(",\"x\":");
-    Out.Int(m.X);
-    Out.Raw(",\"y\":");
-    Out.Int(m.Y);
-    Out.Raw(",\"dx\":");
-    Out.Int(m.DX);
-    Out.Raw(",\"dy\":");
-    Out.Int(m.DY);
-    Out.Raw("}");
-  }
-  Out.Raw("]");
+  Out.Field("y", s.Y);
+  Out.Field("dx", s.DX);
+  Out.Field("dy", s.DY);
+  Out.Field("heading", s.Heading);
+  Out.Field("hyper", s.HyperspaceCount);
+  Out.Raw("}");
+  slots(
+      "rocks", w.Rocks[p], [](const TRock& r) { return r.Active; },
+      [&](const TRock& r) {
+        Out.Field("x", r.X);
+        Out.Field("y", r.Y);
+        Out.Field("dx", r.DX);
+        Out.Field("dy", r.DY);
+        Out.Field("size", r.SizeClass);
+        Out.Field("golden", r.Golden);
+        Out.Field("anim", r.AnimCounter);
+        Out.Field("spin", r.Spin);
+      });
+  slots(
+      "missiles", w.Missiles, [](const TMissile& m) { return m.TimeToLive > 0; },
+      [&](const TMissile& m) {
+        Out.Field("ttl", m.TimeToLive);
+        Out.Field("x", m.X);
+        Out.Field("y", m.Y);
+        Out.Field("dx", m.DX);
+        Out.Field("dy", m.DY);
+      });
   Out.EndLine();
 }
 

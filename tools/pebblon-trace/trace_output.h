@@ -1,6 +1,7 @@
 // trace_output.h -- JSON Lines for every event and frame of a headless game.
 #pragma once
 
+#include <concepts>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,20 @@ class TJsonOut {
   void Int(int64_t v);
   void Str(const std::string& s);  // quoted and escaped
   void Begin(uint32_t t, const char* ev);  // {"t":..,"ev":".."
+  // The next member of an object: ,"name": and its value.
+  void Key(const char* name);
+  void Field(const char* name, std::integral auto v) {
+    Key(name);
+    Int(v);
+  }
+  void Field(const char* name, bool v) {
+    Key(name);
+    Raw(v ? "true" : "false");
+  }
+  void TextField(const char* name, const std::string& v) {
+    Key(name);
+    Str(v);
+  }
   std::string Buffer;
 
  private:

@@ -99,7 +99,7 @@ TTraceResult RunTrace(const TTraceOptions& options, const std::vector<TScriptCom
     engine.N1Playerstart1Click();
   }
   json.Flush();
-  return {.Frames = host.Frames, .EndMs = host.Now, .LimitReached = host.LimitReached};
+  return {.Frames = host.Frames, .LimitReached = host.LimitReached};
 }
 
 }  // namespace pebblon

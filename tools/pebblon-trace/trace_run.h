@@ -20,7 +20,6 @@ struct TTraceOptions {
 
 struct TTraceResult {
   uint64_t Frames = 0;
-  uint32_t EndMs = 0;
   bool LimitReached = false;
 };
 

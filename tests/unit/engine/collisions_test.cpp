@@ -254,5 +254,71 @@ TEST_F(CollisionsTest, TwoMissilesOnOneBigRockSplitItThenHitAPiece) {
   EXPECT_EQ(w.RocksLeft[1], 3);
 }
 
+
+TEST_F(CollisionsTest, MissileIsTestedAtTwentyPlacesAndDrawnAtTheFirstNineteen) {
+  screen.RecordOps = true;
+  w.ShieldCount = 250;
+  ship().X = 700000;  // heading 0: the flight crosses the right edge
+  ship().Heading = 0;
+  w.FireReleased = true;
+  host.HoldKeys({17});
+  engine.ReadControls();
+  host.ReleaseAllKeys();
+  // The 20th place, across the seam by the modulo wrap, holds a small rock.
+  const int32_t lastX = 700000 + 20 * 10240 - FieldW;
+  PlaceRock(1, rsSmall, lastX, ship().Y);
+  std::vector<int32_t> drawnLeft;
+  for (int32_t frame = 1; frame <= 20; ++frame) {
+    screen.Ops.clear();
+    engine.PlayFrame();
+    for (const TScreenOp& op : screen.Ops) {
+      if (op.Kind == TScreenOp::Missile) drawnLeft.push_back(op.Left);
+    }
+    EXPECT_EQ(rock(1).Active, frame < 20) << "frame " << frame;
+  }
+  std::vector<int32_t> expected;
+  for (int32_t k = 1; k <= 19; ++k) {
+    int32_t x = 700000 + k * 10240;
+    if (x > FieldW) x -= FieldW;
+    expected.push_back(x / 1024 - 1);
+  }
+  EXPECT_EQ(drawnLeft, expected);
+  EXPECT_EQ(w.Missiles[1].TimeToLive, 0);
+  EXPECT_EQ(w.Score[1], 40);
+}
+
+// Within a frame: everything is erased where it was last drawn before the
+// hits, and drawn after them, so a rock shot in this frame leaves no trace.
+TEST_F(CollisionsTest, AFrameErasesThenTestsThenDraws) {
+  screen.RecordOps = true;
+  w.ShieldCount = 250;
+  ship().PrevX = ship().X;
+  ship().PrevY = ship().Y;
+  PlaceRock(1, rsBig, 300 * 1024, 100 * 1024);
+  PlaceMissile(1, 300 * 1024, 100 * 1024 + 10240).DY = 10240;  // reaches the rock's centre
+  engine.PlayFrame();
+  struct TStep {
+    TScreenOp::TKind Kind;
+    TStrip Strip;
+    int32_t Left, Top;
+    bool operator==(const TStep&) const = default;
+  };
+  std::vector<TStep> steps;
+  for (const TScreenOp& op : screen.Ops) steps.push_back({op.Kind, op.Strip, op.Left, op.Top});
+  const TStrip none = TStrip::iship;  // the strip field of a restore
+  const std::vector<TStep> expected = {
+      {TScreenOp::Restore, none, 375 - 13, 225 - 13},             // the ship
+      {TScreenOp::Restore, none, 300 - 14, 100 - 14},             // the big rock
+      {TScreenOp::Restore, none, 300 - 1, 110 - 1},               // the missile
+      {TScreenOp::And, TStrip::irockmediummask, 300 - 10, 100 - 10},  // piece in slot 1
+      {TScreenOp::Or, TStrip::irockmedium, 300 - 10, 100 - 10},
+      {TScreenOp::And, TStrip::irockmediummask, 300 - 10, 100 - 10},  // piece in slot 2
+      {TScreenOp::Or, TStrip::irockmedium, 300 - 10, 100 - 10},
+      {TScreenOp::And, TStrip::ishipmask, 375 - 13, 225 - 13},    // no missile left to draw
+      {TScreenOp::Or, TStrip::ishield, 375 - 13, 225 - 13}};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(screen.Repaints, 1u);
+}
+
 }  // namespace
 }  // namespace pebblon::test

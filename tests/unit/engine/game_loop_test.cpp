@@ -1,5 +1,6 @@
 // game_loop_test.cpp -- turns, frames, score decay, crashes, players, pause, quit, close.
 #include "game_test_fixture.h"
+#include "world_rules.h"
 
 namespace pebblon::test {
 namespace {
@@ -116,6 +117,12 @@ TEST_F(GameTest, CaptionsAndMenuFollowTheGame) {
 TEST_F(GameTest, TwoPlayersPassTheTurnAndTheGameEndsWhenTheNextPlayerIsOut) {
   AnswerPromptsAfter(300);
   Each = [&](TFramePhase phase) {
+    if (hook.Frames == 1) {  // results of their own, for the high-score entry
+      w.Score[1] = 120;
+      w.Score[2] = 340;
+      w.RoundNum[1] = 2;
+      w.RoundNum[2] = 5;
+    }
     if (phase == TFramePhase::play && hook.TurnFrame == 3) w.ShipDestroyed = true;
   };
   engine.N2Playerstart1Click();
@@ -125,14 +132,18 @@ TEST_F(GameTest, TwoPlayersPassTheTurnAndTheGameEndsWhenTheNextPlayerIsOut) {
   EXPECT_EQ(TextCount("Player 1", "Press Enter"), 2);
   EXPECT_EQ(w.Lives[1], 0);
   EXPECT_EQ(w.Lives[2], 0);
+  ASSERT_EQ(CountEvents(THostEvent::HighScores), 1);
   for (const THostEvent& e : host.Events) {
-    if (e.Kind == THostEvent::HighScores) {
-      EXPECT_EQ(e.A, 2);
-    }
+    if (e.Kind != THostEvent::HighScores) continue;
+    EXPECT_EQ(e.A, 2);
+    EXPECT_EQ(e.Scores[0], 120);
+    EXPECT_EQ(e.Scores[1], 340);
+    EXPECT_EQ(e.Rounds[0], 2);
+    EXPECT_EQ(e.Rounds[1], 5);
   }
   // Each prompt held the game until Enter came, 300 ms later.
   const THostEvent* prompt = FindText("Player 2", "Press Enter");
-  const THostEvent* banner = FindText("Player 2", "Round 1");
+  const THostEvent* banner = FindText("Player 2", "Round 5");
   ASSERT_NE(prompt, nullptr);
   ASSERT_NE(banner, nullptr);
   EXPECT_GE(banner->T - prompt->T, 300u);
@@ -171,6 +182,10 @@ TEST_F(GameTest, ClearedAndDestroyedInOneFrameCountsAsCleared) {
       PlaceRock(2, rsSmall, ship().X, ship().Y, true);
       w.ShieldCount = 0;
     }
+    if (host.Banners == 1 && hook.TurnFrame == 3) {
+      EXPECT_TRUE(w.RoundCleared);  // both happened in this frame
+      EXPECT_TRUE(w.ShipDestroyed);
+    }
     if (host.Banners == 2) {
       if (hook.TurnFrame == 1) {
         host.HoldKeys({37});
@@ -201,26 +216,51 @@ TEST_F(GameTest, ClearedAndDestroyedInOneFrameCountsAsCleared) {
   EXPECT_EQ(hyperSoundFrame, 50);
 }
 
-TEST_F(GameTest, PauseHoldsTheNextFrameAndPausedTimeDoesNotShortenIt) {
+// Pause in the game loop and in the crash sequence: the next frame waits for
+// the unpause, and the time spent paused does not shorten that frame.
+struct TPauseCase {
+  TFramePhase Phase;
+  size_t Frames;  // frames of that phase in the game (quit at the 12th)
+};
+
+class PauseTest : public GameTest, public ::testing::WithParamInterface<TPauseCase> {};
+
+TEST_P(PauseTest, HoldsTheNextFrameAndPausedTimeDoesNotShortenIt) {
+  const TPauseCase c = GetParam();
   uint32_t pausedAt = 0;
-  std::vector<uint32_t> frameTimes;
-  Each = [&](TFramePhase) {
+  std::vector<uint32_t> frameTimes;  // of the frames of c.Phase
+  Each = [&](TFramePhase phase) {
+    if (c.Phase == TFramePhase::crash && phase == TFramePhase::play && hook.TurnFrame == 3) {
+      w.ShipDestroyed = true;
+    }
+    if (phase != c.Phase) return;
     frameTimes.push_back(host.Now);
-    if (hook.TurnFrame == 10) {
+    if (frameTimes.size() == 10) {
       engine.Pause1Click();
       pausedAt = host.Now;
     }
-    if (hook.TurnFrame == 12) engine.Quitgame1Click();
+    if (frameTimes.size() == 12) engine.Quitgame1Click();
   };
   OnPump = [&] {
     if (engine.MenuState().PauseChecked && host.Now >= pausedAt + 5000) engine.Pause1Click();
   };
   engine.N1Playerstart1Click();
-  ASSERT_EQ(frameTimes.size(), 12u);
+  ASSERT_EQ(frameTimes.size(), c.Frames);
   EXPECT_GE(frameTimes[10], pausedAt + 5000);
   EXPECT_EQ(frameTimes[11] - frameTimes[10], 40u);
-  EXPECT_TRUE(HasText("Pause", ""));
+  const THostEvent* pause = FindText("Pause", "");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->T, pausedAt);
+  bool restored = false;  // unpausing wipes the text; the next frame redraws
+  for (const THostEvent& e : host.Events) {
+    restored |= e.Kind == THostEvent::Restore && e.T >= pausedAt + 5000 && e.T <= frameTimes[10];
+  }
+  EXPECT_TRUE(restored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, PauseTest,
+                         ::testing::Values(TPauseCase{TFramePhase::play, 12},
+                                           TPauseCase{TFramePhase::crash, 50}));
 
 TEST_F(GameTest, DeactivationPausesAndActivationLeavesThePauseOn) {
   uint32_t t = 0;
@@ -462,12 +502,6 @@ TEST_F(GameTest, ExitAsksTheWindowToCloseWhichUnwindsTheGame) {
   EXPECT_EQ(CountEvents(THostEvent::HighScores), 0);
 }
 
-}  // namespace
-}  // namespace pebblon::test
-
-namespace pebblon::test {
-namespace {
-
 TEST_F(GameTest, OnePlayerGameLeavesPlayerTwoAsTheEarlierGameLeftIt) {
   Each = [&](TFramePhase) {
     if (hook.TurnFrame == 2) engine.Quitgame1Click();
@@ -489,6 +523,133 @@ TEST_F(GameTest, OnePlayerGameLeavesPlayerTwoAsTheEarlierGameLeftIt) {
       EXPECT_EQ(e.A, 1);
     }
   }
+}
+
+
+TEST_F(GameTest, EveryTurnStartsWithFullShieldFreshDecayTimerAndNoMissiles) {
+  w.FireReleased = true;
+  host.HoldKeys({17});  // a launch in frame 1 of the first turn
+  int32_t firstPoint = 0;
+  Each = [&](TFramePhase phase) {
+    if (phase != TFramePhase::play) return;
+    if (host.Banners == 1) {
+      if (hook.TurnFrame == 1) host.ReleaseAllKeys();
+      if (hook.TurnFrame == 270) host.HoldKeys({17});  // launch in 271: in flight at the crash
+      if (hook.TurnFrame == 280) {
+        host.ReleaseAllKeys();
+        w.ShipDestroyed = true;  // the decay timer stands at 5 of its 25 frames
+      }
+      return;
+    }
+    if (hook.TurnFrame == 1) {
+      EXPECT_EQ(w.ShieldCount, 249);
+      for (const TMissile& m : w.Missiles) EXPECT_EQ(m.TimeToLive, 0);
+      w.Score[1] = 1000;
+    }
+    if (w.Score[1] < 1000 && firstPoint == 0) firstPoint = hook.TurnFrame;
+    if (hook.TurnFrame == 280) engine.Quitgame1Click();
+  };
+  engine.N1Playerstart1Click();
+  EXPECT_EQ(host.Banners, 2);
+  EXPECT_EQ(firstPoint, 274);
+}
+
+TEST_F(GameTest, PauseDuringTheBannerHoldsTheFirstFrameButNotTheBanner) {
+  host.At(500, [&] { engine.Pause1Click(); });
+  host.At(6000, [&] { engine.Pause1Click(); });
+  uint32_t firstFrameAt = 0;
+  Each = [&](TFramePhase) {
+    firstFrameAt = host.Now;
+    engine.Quitgame1Click();
+  };
+  engine.N1Playerstart1Click();
+  std::vector<uint32_t> restores;
+  for (const THostEvent& e : host.Events) {
+    if (e.Kind == THostEvent::Restore && e.T <= firstFrameAt) restores.push_back(e.T);
+  }
+  // Turn start, the banner's end on time, the playfield restored by unpausing.
+  EXPECT_EQ(restores, (std::vector<uint32_t>{0, 2001, 6000}));
+  EXPECT_EQ(firstFrameAt, 6000u);
+  EXPECT_TRUE(HasText("Pause", ""));
+}
+
+TEST_F(GameTest, TheOtherPlayersFieldWaitsAsItWasLeft) {
+  EmptyField = false;  // real fields; the shield keeps the ships safe
+  AnswerPromptsAfter(0);
+  using TField = TSlots<TRock, RockSlots>;
+  const auto same = [](const TField& a, const TField& b) {
+    for (int32_t i = 1; i <= RockSlots; ++i) {
+      if (a[i].Active != b[i].Active || a[i].X != b[i].X || a[i].Y != b[i].Y ||
+          a[i].AnimCounter != b[i].AnimCounter) {
+        return false;
+      }
+    }
+    return true;
+  };
+  TField twoAtStart, oneAfterCrash;
+  int32_t checks = 0;
+  Each = [&](TFramePhase phase) {
+    if (host.Banners == 1 && phase == TFramePhase::play) {
+      if (hook.TurnFrame == 1) twoAtStart = w.Rocks[2];
+      if (hook.TurnFrame == 3) w.ShipDestroyed = true;
+    }
+    if (host.Banners == 1 && phase == TFramePhase::crash && hook.PhaseFrame == 50) {
+      EXPECT_TRUE(same(w.Rocks[2], twoAtStart));  // untouched by player 1's turn
+      oneAfterCrash = w.Rocks[1];
+      ++checks;
+    }
+    if (host.Banners == 2 && phase == TFramePhase::play) {
+      EXPECT_EQ(w.CurPlayer, 2);
+      EXPECT_TRUE(same(w.Rocks[1], oneAfterCrash));
+      if (hook.TurnFrame == 3) w.ShipDestroyed = true;
+    }
+    if (host.Banners == 3 && phase == TFramePhase::play) {
+      EXPECT_EQ(w.CurPlayer, 1);
+      TField expected = oneAfterCrash;  // moved on by one frame from where it was left
+      for (TRock& r : expected) {
+        if (r.Active) EdgeWrap(r.X, r.Y, r.DX, r.DY, FieldW, FieldH);
+      }
+      for (int32_t i = 1; i <= RockSlots; ++i) {
+        EXPECT_EQ(w.Rocks[1][i].X, expected[i].X) << i;
+        EXPECT_EQ(w.Rocks[1][i].Y, expected[i].Y) << i;
+      }
+      ++checks;
+      engine.Quitgame1Click();
+    }
+  };
+  engine.N2Playerstart1Click();
+  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(w.RocksLeft[1], 3);
+  EXPECT_EQ(w.RocksLeft[2], 3);
+}
+
+TEST_F(GameTest, APauseMarkLeftOnAtTheEndDoesNotHoldTheNextGame) {
+  Each = [&](TFramePhase phase) {
+    if (phase == TFramePhase::play && hook.TurnFrame == 3) w.ShipDestroyed = true;
+    // The window loses the focus in the very last crash frame of the game.
+    if (phase == TFramePhase::crash && w.Lives[1] == 1 && hook.PhaseFrame == 50) {
+      engine.AppOnDeactivate();
+    }
+  };
+  engine.N1Playerstart1Click();
+  ASSERT_EQ(w.Lives[1], 0);
+  EXPECT_FALSE(engine.MenuState().PauseChecked);
+
+  // The next game plays its frames without waiting for an F4 nobody asked for.
+  bool held = false;
+  int32_t frames = 0;
+  Each = [&](TFramePhase phase) {
+    if (phase == TFramePhase::play && ++frames == 5) engine.Quitgame1Click();
+  };
+  OnPump = [&] {
+    if (engine.MenuState().PauseChecked) {
+      held = true;
+      engine.Pause1Click();
+    }
+  };
+  engine.N1Playerstart1Click();
+  EXPECT_FALSE(held);
+  EXPECT_EQ(frames, 5);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ class GameTest : public EngineTest {
     };
   }
 
-  int32_t FramesAfter(uint32_t t) const { return hook.LastFrameT > t ? 1 : 0; }
   bool HasText(const std::string& line1, const std::string& line2) const {
     return FindText(line1, line2) != nullptr;
   }

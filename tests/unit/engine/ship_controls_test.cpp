@@ -188,6 +188,21 @@ TEST_F(ControlsTest, FireAndHyperspaceUnderShieldLaunchThenJump) {
   EXPECT_EQ(ship().HyperspaceCount, 50);
 }
 
+TEST_F(ControlsTest, AJumpOrAFailedJumpStillThrustsAndTurnsInTheSameCall) {
+  bool jumped = false, failed = false;
+  for (int i = 0; i < 60 && !(jumped && failed); ++i) {
+    ship() = TShip{.X = 1234, .Y = 5678, .Heading = 9};
+    w.ShipDestroyed = false;
+    Poll({32, 38, 37});
+    jumped |= ship().HyperspaceCount == 50;
+    failed |= w.ShipDestroyed;
+    EXPECT_EQ(ship().DY, 1024);  // thrust along heading 9, taken before the turn
+    EXPECT_EQ(ship().Heading, 10);
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_TRUE(failed);
+}
+
 TEST_F(ControlsTest, HyperspaceJumpsOrFailsOneInTen) {
   int32_t failures = 0;
   const int32_t tries = 2000;

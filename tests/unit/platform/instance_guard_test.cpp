@@ -146,7 +146,7 @@ TEST(InstanceGuardTest, AnythingButTheRaiseRequestIsIgnored) {
   const QString key = UniqueKey("Junk");
   TInstanceGuard first(key);
   ASSERT_TRUE(first.Claim());
-  const QByteArray junk[] = {"hello\n", "raise", "raised\n", "RAISE\n", "xraise\n",
+  const QByteArray junk[] = {"hello", "rais", "raise\n", "raised", "RAISE", "xraise",
                              QByteArray(70000, 'r')};
   for (const QByteArray& message : junk) {
     QLocalSocket socket;
@@ -155,6 +155,7 @@ TEST(InstanceGuardTest, AnythingButTheRaiseRequestIsIgnored) {
     ASSERT_TRUE(socket.waitForConnected(1000));
     socket.write(message);
     socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
     EXPECT_EQ(RaisesWithin(first, 100), 0) << message.left(20).toStdString();
   }
   // Still listening for the real thing.
@@ -178,7 +179,7 @@ TEST(InstanceGuardTest, AnotherUserCannotRaiseIt) {
     std::memcpy(address.sun_path + 1, name.constData(), name.size());  // abstract: leading NUL
     const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) _exit(3);
-    const char request[] = "raise\n";
+    const char request[] = "raise";
     if (write(fd, request, sizeof request - 1) != sizeof request - 1) _exit(4);
     _exit(0);
   }

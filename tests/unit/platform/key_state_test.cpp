@@ -1,6 +1,9 @@
 // key_state_test.cpp -- the held-keys table fed with synthetic key events, offscreen.
 #include "key_state.h"
 
+#include "clock.h"
+#include "message_pump.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -8,6 +11,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace pebblon {
 namespace {
@@ -50,7 +56,8 @@ class KeyStateTest : public testing::Test {
 
   QWidget Widget;
   QWindow* Window = nullptr;
-  TKeyState Keys;
+  // Releases count at once here; the grace has tests of its own below.
+  TKeyState Keys{std::chrono::milliseconds(0)};
 };
 
 TEST_F(KeyStateTest, PressAndReleaseInWindowsNumbering) {
@@ -135,6 +142,49 @@ TEST_F(KeyStateTest, KeysTypedIntoAPopupMenuAreNoGameKeys) {
   menu.close();
   Press(XkA, CodeA);
   EXPECT_TRUE(Keys.IsDown(65));
+}
+
+TEST_F(KeyStateTest, AnUnflaggedRepeatPairNeverShowsTheKeyUp) {
+  // X11 repeats of a held key as Qt may deliver them: release, then press.
+  TKeyState keys(std::chrono::seconds(5));
+  Press(XkA, CodeA);
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    Release(XkA, CodeA);
+    EXPECT_TRUE(keys.IsDown(65)) << "between release and press of repeat " << repeat;
+    Press(XkA, CodeA);
+    EXPECT_TRUE(keys.IsDown(65));
+  }
+  // Focus loss does not wait for the grace.
+  keys.ReleaseAll();
+  EXPECT_FALSE(keys.IsDown(65));
+}
+
+TEST_F(KeyStateTest, AReleaseTakesEffectOnceTheGraceIsOver) {
+  TKeyState keys(std::chrono::milliseconds(20));
+  Press(XkA, CodeA);
+  Press(XkControlL, CodeControlL);
+  Release(XkA, CodeA);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_FALSE(keys.IsDown(65));
+  EXPECT_TRUE(keys.IsDown(17));
+  // Pressed again later: down again, and one release still ends it.
+  Press(XkA, CodeA);
+  EXPECT_TRUE(keys.IsDown(65));
+  Release(XkA, CodeA);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_FALSE(keys.IsDown(65));
+}
+
+TEST_F(KeyStateTest, AWaitSleepingForTheReleaseWakesWhenItTakesEffect) {
+  // A wait like "until the fire key is up" may sleep on a far deadline.
+  TKeyState keys(std::chrono::milliseconds(20));
+  TMessagePump pump;
+  Press(XkA, CodeA);
+  Release(XkA, CodeA);
+  const uint32_t start = TimeMs();
+  while (keys.IsDown(65) && TimeMs() - start < 5000) pump.PumpMessages(start + 5000);
+  EXPECT_FALSE(keys.IsDown(65));
+  EXPECT_LT(TimeMs() - start, 2500u);
 }
 
 }  // namespace
