@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# game_bench.sh -- the running game under Xvfb: CPU use, frame pacing, peak
+# memory during 20 s of play, and the time from start to a shown window.
+#
+# Usage: bench/game/game_bench.sh [path/to/pebblon]   (default: the ./run build)
+#   BENCH_SESSION_BUS=1 runs it inside a D-Bus session bus, as on a desktop:
+#   without one, Qt and SDL each try to start a bus (dbus-launch) at start-up.
+# Budgets: CPU < 5 % of one core; 25.0 frames/s with the frame-interval p99
+# within 40-41 ms; peak resident memory < 60 MB; start to shown window < 0.35 s.
+set -euo pipefail
+if [ "${BENCH_SESSION_BUS:-0}" = 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+cd "$(dirname "$0")/../.."
+PEBBLON=${1:-build/release/presentation/pebblon}
+PLAY_S=${PLAY_S:-20}
+STARTS=${STARTS:-5}
+[ -x "$PEBBLON" ] || { echo "game_bench: no program at $PEBBLON (run ./run or build it)" >&2; exit 2; }
+
+tmp=$(mktemp -d /tmp/pebblon-bench.XXXXXX)
+xvfb=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$tmp/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$tmp/display")"
+export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"; chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime
+alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1; s=${s##*) }; [ "${s:0:1}" != Z ]; }
+finish() {  # close the game and reap it
+  kill -TERM "$game"
+  wait "$game" 2>/dev/null || true
+  game=""
+}
+
+# --- start to shown window: several cold-cache-free starts, the median ---
+starts=()
+for i in $(seq "$STARTS"); do
+  log="$tmp/start$i.log"
+  t0=$(( $(date +%s%N) / 1000 ))
+  PEBBLON_FRAME_LOG=$log "$PEBBLON" >/dev/null 2>&1 &
+  game=$!
+  for _ in $(seq 400); do grep -q '^shown' "$log" 2>/dev/null && break; sleep 0.01; done
+  shown=$(awk '/^shown/ { print $2 }' "$log")
+  [ -n "$shown" ] || { echo "game_bench: the window was not shown" >&2; exit 1; }
+  starts+=("$(( shown - t0 ))")
+  finish
+done
+start_ms=$(printf '%s\n' "${starts[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.0f", v[int((NR + 1) / 2)] / 1000 }')
+all_ms=$(printf '%s\n' "${starts[@]}" | awk '{ printf "%s%.0f", (NR > 1 ? " " : ""), $1 / 1000 }')
+
+# --- 20 s of play ---
+log="$tmp/frames.log"
+PEBBLON_FRAME_LOG=$log "$PEBBLON" >/dev/null 2>&1 &
+game=$!
+wid=""
+for _ in $(seq 200); do
+  wid=$(xdotool search --onlyvisible --pid "$game" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
+  [ -n "$wid" ] && break
+  sleep 0.05
+done
+[ -n "$wid" ] || { echo "game_bench: no window" >&2; exit 1; }
+xdotool windowfocus --sync "$wid"
+xdotool key F2
+sleep 2.2  # the turn banner
+cpu0=$(cpu_ticks "$game"); t0=$(date +%s%N)
+end=$(( $(date +%s) + PLAY_S ))
+# A player's hands: turn a little and fire now and then.
+while [ "$(date +%s)" -lt "$end" ]; do
+  xdotool keydown Left; sleep 0.2; xdotool keyup Left
+  xdotool keydown Control_L; sleep 0.08; xdotool keyup Control_L
+  sleep 1.2
+done
+cpu1=$(cpu_ticks "$game"); t1=$(date +%s%N)
+rss_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$game/status")
+alive "$game" || { echo "game_bench: the game ended during play" >&2; exit 1; }
+finish
+
+wall_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+cpu_pct=$(awk -v c=$(( cpu1 - cpu0 )) -v t="$ticks" -v w="$wall_s" 'BEGIN { printf "%.2f", 100 * c / t / w }')
+
+# Frame intervals of the play window. A gap of 200 ms or more is a wait that
+# is not a frame (a turn banner after a lost ship); it is counted, not timed.
+awk '/^frame/ { print $2 }' "$log" >"$tmp/frames"
+frames_total=$(wc -l <"$tmp/frames")
+awk 'NR > 1 { print $1 - prev } { prev = $1 }' "$tmp/frames" >"$tmp/intervals"
+awk '$1 < 200000' "$tmp/intervals" | sort -n >"$tmp/timed"
+gaps=$(awk '$1 >= 200000' "$tmp/intervals" | wc -l)
+read -r n mean p50 p99 max fps < <(awk '
+  { v[NR] = $1; sum += $1 }
+  END {
+    p50 = v[int(NR * 0.50 + 0.5)]; p99 = v[int(NR * 0.99 + 0.5)]
+    printf "%d %.3f %.3f %.3f %.3f %.2f\n", NR, sum / NR / 1000, p50 / 1000, p99 / 1000, v[NR] / 1000, 1e6 * NR / sum
+  }' "$tmp/timed")
+
+bus="no session bus"; [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && bus="a D-Bus session bus"
+echo "pebblon under Xvfb with $bus, $PLAY_S s of play (turning and firing), $PEBBLON"
+echo "  CPU:                 $cpu_pct % of one core      (budget < 5 %)"
+echo "  frames:              $frames_total logged, $n intervals timed, $gaps banner gap(s) left out"
+echo "  frames per second:   $fps                  (budget 25.0)"
+echo "  frame interval:      mean $mean ms, p50 $p50 ms, p99 $p99 ms, max $max ms   (budget p99 within 40-41 ms)"
+echo "  peak resident:       $(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }') MB       (budget < 60 MB)"
+echo "  start to shown:      median $start_ms ms of $STARTS starts ($all_ms ms)   (budget < 350 ms)"

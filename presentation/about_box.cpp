@@ -1,0 +1,114 @@
+// about_box.cpp -- TAboutForm: the program's name, version and the maker's web address.
+#include "about_box.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <cstring>
+#include <functional>
+
+namespace pebblon {
+
+namespace {
+
+QFont PixelFont(const char* family, int pixelSize, bool bold) {
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+// A label that reports left clicks (the link label).
+class TLinkLabel : public QLabel {
+ public:
+  TLinkLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
+      : QLabel(text, parent), OnClick(std::move(onClick)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+      OnClick();
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  std::function<void()> OnClick;
+};
+
+}  // namespace
+
+QString WebAddressCaption(const QString& address) {
+  QString caption = address;
+  for (const char* scheme : {"https://", "http://"})
+    if (caption.startsWith(scheme)) caption.remove(0, static_cast<int>(strlen(scheme)));
+  if (caption.endsWith('/')) caption.chop(1);
+  return caption;
+}
+
+TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutForm");
+  setWindowTitle("About");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(344, 272);
+  setFont(PixelFont("MS Sans Serif", 13, false));
+
+  Panel1 = new QLabel("Pebblon", this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(16, 16, 313, 49);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setLineWidth(1);
+  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1->setFont(PixelFont("Comic Sans MS", 33, true));
+  QPalette maroon = Panel1->palette();
+  maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  Panel1->setPalette(maroon);
+
+  Label1 = new QLabel("Version 2.11", this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(129, 80, 86, 16);
+  Label1->setFont(PixelFont("MS Sans Serif", 13, true));
+
+  Label4 = new TLinkLabel(WebAddressCaption(MakerWebAddress), this, [this] { Label4Click(); });
+  Label4->setObjectName("Label4");
+  Label4->setGeometry(98, 144, 147, 16);
+  QFont link = font();
+  link.setUnderline(true);
+  Label4->setFont(link);
+  QPalette blue = Label4->palette();
+  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  Label4->setPalette(blue);
+  Label4->setCursor(Qt::PointingHandCursor);
+  Label4->setToolTip("Click here to access web site");
+
+  Button1 = new QPushButton("Ok", this);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(134, 232, 75, 25);
+  Button1->setDefault(true);
+  Button1->setAutoDefault(true);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutForm::Execute() {
+  if (const QScreen* where = QGuiApplication::primaryScreen()) {
+    const QRect area = where->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  Button1->setFocus();
+  exec();
+}
+
+void TAboutForm::reject() { done(QDialog::Accepted); }
+
+void TAboutForm::Label4Click() {
+  QDesktopServices::openUrl(QUrl(MakerWebAddress));
+  emit LinkOpened(MakerWebAddress);
+}
+
+}  // namespace pebblon

@@ -1,0 +1,44 @@
+// about_box.h -- TAboutForm: the program's name, version and the maker's web address.
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace pebblon {
+
+// The maker's web page, opened by the link label (one place for it).
+inline constexpr const char* MakerWebAddress = "https://www.quillfen.example/";
+
+class TAboutForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutForm(QWidget* parent = nullptr);
+
+  // Shows the box modally, centred on the screen; returns when it is closed.
+  void Execute();
+
+  QLabel* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QPushButton* Button1 = nullptr;
+
+ public slots:
+  // "Ok", Enter and Esc all close the box with result OK.
+  void reject() override;
+
+ signals:
+  // The link label was clicked; the address was handed to the desktop.
+  void LinkOpened(const QString& address);
+
+ private:
+  void Label4Click();
+};
+
+// The link label's caption: the address without its scheme and final slash.
+QString WebAddressCaption(const QString& address);
+
+}  // namespace pebblon

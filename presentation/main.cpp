@@ -1,0 +1,104 @@
+// main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
+#include "close_signals.h"
+#include "game_pictures.h"
+#include "help_viewer.h"
+#include "instance_guard.h"
+#include "joysticks.h"
+#include "key_state.h"
+#include "main_window.h"
+#include "message_pump.h"
+#include "playfield_renderer.h"
+#include "qt_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string DisplayName() {
+  const char* value = std::getenv("DISPLAY");
+  return value != nullptr ? value : "";
+}
+
+// Qt ends the process with a fatal message when no platform plugin can open
+// the display; while the application object is built, that becomes our one
+// line and exit code 1 instead of an abort.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;  // the plugin's own warnings would only repeat it
+  std::fprintf(stderr, "pebblon: cannot open the display \"%s\"\n", DisplayName().c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// The game's Windows font names, mapped onto the installed look-alikes.
+void SubstituteFonts() {
+  QFont::insertSubstitution("OCR A Extended", "OCRA");
+  QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "pebblon: no display to open (DISPLAY is not set)\n");
+    return 1;
+  }
+
+  // The menu belongs in the window, above the playfield shown 1:1, not in a
+  // desktop's global menu bar.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
+
+  // The guard is keyed by the program file's name; a second start only asks
+  // the first to come forward, and writes nothing.
+  pebblon::TInstanceGuard guard(
+      pebblon::TInstanceGuard::KeyForProgram(QCoreApplication::applicationFilePath()));
+  if (!guard.Claim()) return 0;
+
+  // The application's title; the main window's own caption is "Pebblon 2.11".
+  QApplication::setApplicationName("Pebblon");
+  QApplication::setWindowIcon(pebblon::ProgramIcon());
+  // Closing the window first lets a running game unwind; the window then ends the loop.
+  app.setQuitOnLastWindowClosed(false);
+  SubstituteFonts();
+
+  pebblon::TMessagePump pump;
+  pebblon::TKeyState keys;
+  pebblon::TJoysticks joysticks;
+  pebblon::TPlatformServices platform{pump, keys, joysticks};
+
+  // The pictures are built into the program; they fail only in a broken build.
+  std::string pictureError;
+  std::optional<pebblon::TGamePictures> pictures = pebblon::LoadGamePictures(&pictureError);
+  if (!pictures) {
+    std::fprintf(stderr, "pebblon: the built-in pictures are damaged: %s\n", pictureError.c_str());
+    return 1;
+  }
+  pebblon::TForm1 form(platform,
+                       std::make_unique<pebblon::TPlayfieldRenderer>(std::move(pictures->Playfield),
+                                                                     std::move(pictures->Strips)),
+                       QDir(QCoreApplication::applicationDirPath()).filePath(pebblon::HelpFileName));
+  QObject::connect(&guard, &pebblon::TInstanceGuard::RaiseRequested, &form,
+                   &pebblon::TForm1::RaiseFromOtherInstance);
+  pebblon::TCloseSignals closeSignals;
+  QObject::connect(&closeSignals, &pebblon::TCloseSignals::CloseRequested, &form,
+                   [&form] { form.close(); });
+
+  form.ShowAsStored();
+  return app.exec();
+}

@@ -1,0 +1,143 @@
+// main_window.h -- TForm1: the playfield, the status bar, the menu; owns the engine.
+//
+// A game runs synchronously inside the start items' handlers; every frame
+// wait pumps this window's events, so the menu, resizing, activation changes
+// and closing reach the window during a game.
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host.h"
+#include "settings_store.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace pebblon {
+
+class TEngine;
+class TQtHost;
+class TAboutForm;
+class THelpViewer;
+class TFrameLog;
+class TJSForm;
+class TKBForm;
+class TPlayfieldRenderer;
+class TStore;
+struct TPlatformServices;
+
+// Client size that shows the playfield one to one: 750 x 450 plus the status bar.
+constexpr int32_t PlayfieldWidth = 750;
+constexpr int32_t PlayfieldHeight = 450;
+constexpr int32_t StatusBarHeight = 33;
+
+// The caption the window starts with and returns to between games.
+inline constexpr const char* MainCaption = "Pebblon 2.11";
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // platform: frame wait, keys and joysticks for the engine's host.
+  // renderer: the playfield picture with its strips, shown by iBackGround.
+  // helpFile: the help text shown by "&Contents".
+  TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> renderer,
+         QString helpFile, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Centres the window on its screen and shows it, maximised if it was
+  // closed maximised last time.
+  void ShowAsStored();
+  void CentreOnScreen();
+
+  // ShowPlayerStatus: one "^" per spare life; player's panels navy/purple,
+  // the other player's gray.
+  void ShowPlayerStatus(int32_t player, int32_t spareLives);
+  // Both name panels navy, both score panels purple (end of a game).
+  void ShowPanelsNormal();
+  void SetScoreText(int32_t player, const QString& text);
+  void ApplyMenuState(const TGameMenuState& state);
+
+  // Every setting (SavedWidth/SavedHeight among them) and the high scores.
+  TSettings& Settings() { return SettingsData; }
+
+  TEngine& Engine() { return *EngineObj; }
+  THelpViewer& HelpViewer() { return *Help; }
+  TAboutForm& AboutForm() { return *AboutDialog; }
+  TKBForm& KBForm() { return *KeyboardDialog; }
+  TJSForm& JSForm() { return *JoystickDialog; }
+
+  // Menu items, under their established names (tests drive them).
+  QAction* N1Playerstart1 = nullptr;
+  QAction* N2Playerstart1 = nullptr;
+  QAction* Pause1 = nullptr;
+  QAction* Quitgame1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* Keyboard1 = nullptr;
+  QAction* Joystick1 = nullptr;
+  QAction* Defaultwindowsize1 = nullptr;
+  QAction* Contents1 = nullptr;
+  QAction* About1 = nullptr;
+  QMenu* Game1 = nullptr;
+  QMenu* Options1 = nullptr;
+  QMenu* Help1 = nullptr;
+
+  // The playfield and the status bar.
+  QWidget* iBackGround = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* P1Panel = nullptr;
+  QLabel* P1Score = nullptr;
+  QLabel* ShipPanel = nullptr;
+  QLabel* P2Score = nullptr;
+  QLabel* P2Panel = nullptr;
+
+ signals:
+  // Emitted once, at the end of FormCloseQuery (tests watch it).
+  void CloseQueried();
+
+ public slots:
+  // Brings the window to the front, restoring it if minimised (a second
+  // start of the program asks for this).
+  void RaiseFromOtherInstance();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void BuildStatusBar(QWidget* parent);
+  void BuildMenu();
+  void FormResize();
+  void FormCloseQuery();
+  void CloseModalWindows();
+  void RunStartCommand(int32_t players);
+  void Defaultwindowsize1Click();
+  void Contents1Click();
+  void About1Click();
+  void ApplicationStateChanged(Qt::ApplicationState state);
+
+  TPlatformServices& Platform;
+  QString HelpFile;
+  TSettings SettingsData;
+  std::unique_ptr<TStore> Store;
+  std::unique_ptr<TPlayfieldRenderer> Renderer;
+  std::unique_ptr<TFrameLog> FrameLog;
+  std::unique_ptr<TQtHost> Host;
+  std::unique_ptr<TEngine> EngineObj;
+  std::unique_ptr<THelpViewer> Help;
+  // The dialogs are the window's children: created once, kept hidden.
+  TAboutForm* AboutDialog = nullptr;
+  TJSForm* JoystickDialog = nullptr;
+  TKBForm* KeyboardDialog = nullptr;
+  bool CloseQueryDone = false;
+};
+
+}  // namespace pebblon

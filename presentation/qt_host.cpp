@@ -1,0 +1,54 @@
+// qt_host.cpp -- the engine's host on the desktop: platform input and time, the window's widgets.
+#include "qt_host.h"
+
+#include "clock.h"
+#include "joysticks.h"
+#include "key_state.h"
+#include "main_window.h"
+#include "message_pump.h"
+
+#include <QString>
+
+namespace pebblon {
+
+TQtHost::TQtHost(TForm1& form, TPlatformServices& platform) : Form(form), Platform(platform) {}
+
+uint32_t TQtHost::TimeMs() { return pebblon::TimeMs(); }
+
+void TQtHost::PumpMessages(uint32_t wakeAtMs) { Platform.Pump.PumpMessages(wakeAtMs); }
+
+bool TQtHost::KeyDown(uint16_t virtualKey) { return Platform.Keys.IsDown(virtualKey); }
+
+bool TQtHost::ReadJoystick(int32_t device, TJoyReading& reading) {
+  return Platform.Joysticks.Read(device, reading);
+}
+
+// Sound is not wired yet: the mixer arrives with the sound effects.
+void TQtHost::SoundEffect(TSoundEffectId) {}
+
+// Sound is not wired yet: the mixer arrives with the sound effects.
+void TQtHost::SetSoundActive(bool) {}
+
+void TQtHost::SetCaption(const std::string& caption) {
+  Form.setWindowTitle(QString::fromStdString(caption));
+}
+
+void TQtHost::SetScoreText(int32_t player, const std::string& text) {
+  Form.SetScoreText(player, QString::fromStdString(text));
+}
+
+void TQtHost::ShowPlayerStatus(int32_t player, int32_t spareLives) {
+  Form.ShowPlayerStatus(player, spareLives);
+}
+
+void TQtHost::ShowPanelsNormal() { Form.ShowPanelsNormal(); }
+
+void TQtHost::SetMenuState(const TGameMenuState& state) { Form.ApplyMenuState(state); }
+
+void TQtHost::RequestClose() { Form.close(); }
+
+// The high-score table's entry dialog arrives with the high-score issue;
+// until then a finished game asks for nothing.
+void TQtHost::EnterHighScores(int32_t, const int32_t[2], const int32_t[2]) {}
+
+}  // namespace pebblon

@@ -1,0 +1,150 @@
+# e2e_lib.sh -- shared steps of the end-to-end tests: a private X server, the
+# real game, keys through xdotool, checks on screenshots.
+#
+# Sourced by the test scripts. Every wait polls with a deadline; nothing
+# sleeps blindly longer than the game needs (a frame is 40 ms, the turn
+# banner 2 s).
+
+set -euo pipefail
+
+PEBBLON=${PEBBLON:?set PEBBLON to the game binary}
+E2E_TMP=$(mktemp -d /tmp/pebblon-e2e.XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+WID=""
+FIELD_W=750
+FIELD_H=450
+STATUS_H=33
+
+e2e_cleanup() {
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  if [ "${E2E_KEEP:-}" = "" ]; then rm -rf "$E2E_TMP"; else echo "kept $E2E_TMP" >&2; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$DISPLAY" ] && [ -n "$XVFB_PID" ]; then
+    import -window root "$E2E_TMP/failure.png" 2>/dev/null || true
+    echo "screen at failure: $E2E_TMP/failure.png" >&2
+    E2E_KEEP=1
+  fi
+  exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Polls `$@` every 50 ms until it succeeds or `seconds` pass.
+wait_until() {
+  local ms; ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }'); shift
+  local deadline=$(( $(now_ms) + ms ))
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# A private X server on a free display, with a private home for the game's
+# settings, runtime folder and no sound card.
+start_x() {
+  local dpyfile="$E2E_TMP/display"
+  : >"$dpyfile"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
+  XVFB_PID=$!
+  wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$dpyfile")"
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_CONFIG_HOME="$E2E_TMP/config"
+  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export SDL_AUDIODRIVER=dummy
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# The main window of process $1 (its caption starts with "Pebblon 2.11").
+find_window() {
+  local id
+  id=$(xdotool search --onlyvisible --pid "$1" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
+  [ -n "$id" ] && { WID=$id; return 0; }
+  return 1
+}
+
+# Starts the game (a child of this shell, so that `wait` sees its exit) and
+# focuses its main window.
+start_game() {
+  "$PEBBLON" >"$E2E_TMP/game.out" 2>&1 &
+  GAME_PID=$!
+  wait_until 10 find_window "$GAME_PID" || fail "the main window did not appear"
+  focus_game
+}
+
+focus_game() { xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus "$WID"; }
+
+caption() { xdotool getwindowname "$WID"; }
+
+caption_is() { [ "$(caption)" = "$1" ]; }
+
+# Holds a key down for `seconds` (the game polls the keyboard once a frame).
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# Screenshot of the playfield alone (the window has its designed size: the
+# playfield is the 750 x 450 above the 33-pixel status bar).
+shot_field() {
+  local out=$1 x y w h
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  x=$X; y=$(( Y + HEIGHT - STATUS_H - FIELD_H ))
+  import -window root -crop "${FIELD_W}x${FIELD_H}+${x}+${y}" +repage "$out"
+}
+
+shot_status() {
+  local out=$1
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  import -window root -crop "${WIDTH}x${STATUS_H}+${X}+$(( Y + HEIGHT - STATUS_H ))" +repage "$out"
+}
+
+# White where the picture is yellow (the colour of the game's texts and
+# missiles), black elsewhere.
+yellow_mask() { convert "$1" -fuzz 12% -fill black +opaque yellow -fill white -opaque yellow "$2"; }
+
+# The yellow of `image` that the star field `base` does not have, as a mask.
+new_yellow() {
+  yellow_mask "$1" "$E2E_TMP/_a.png"
+  yellow_mask "$2" "$E2E_TMP/_b.png"
+  convert "$E2E_TMP/_a.png" "$E2E_TMP/_b.png" -compose minus_src -composite "$3"
+}
+
+white_count() { convert "$1" -format '%[fx:round(mean*w*h)]' info:; }
+
+# Bounding box "W H X Y" of the white pixels of a mask ("0 0 0 0" if none).
+white_box() {
+  if [ "$(white_count "$1")" -eq 0 ]; then echo "0 0 0 0"; return; fi
+  convert "$1" -format '%@' info: | sed 's/[x+]/ /g'
+}
+
+# Number of pixels in which two pictures differ.
+diff_count() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# Whether process $1 still runs (a zombie has ended: it only waits to be reaped).
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat:0:1}" != "Z" ]
+}
+
+# Waits (up to `seconds`) for child process $1 to end and reaps it: its exit
+# code in EXIT_RC, the time it took in EXIT_MS. Not in a subshell: only this
+# shell can reap its children.
+wait_exit() {
+  local pid=$1 seconds=$2 start
+  start=$(now_ms)
+  wait_until "$seconds" eval "! running $pid" || return 1
+  EXIT_MS=$(( $(now_ms) - start ))
+  EXIT_RC=0
+  wait "$pid" || EXIT_RC=$?
+}
+

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# play_test.sh -- a short game as a player sees it: start, F2, the round
+# banner, rocks moving, the ship turning and firing, F4 "Pause", Ctrl+Q
+# "Game Over", then "E&xit" from the menu by its access letters.
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_x
+start_game
+caption_is "Pebblon 2.11" || fail "caption at start: '$(caption)'"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "$WIDTH" -eq "$FIELD_W" ] || fail "window width $WIDTH, not the playfield's $FIELD_W"
+pass "window shown, caption '$(caption)', ${WIDTH}x${HEIGHT}"
+
+# The status bar: names navy, scores purple, spare ships maroon.
+shot_status "$E2E_TMP/status.png"
+colour_in() {  # colour_in IMAGE GEOMETRY COLOUR -> pixels of that colour
+  convert "$1" -crop "$2" +repage -fuzz 8% -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+[ "$(colour_in "$E2E_TMP/status.png" 104x31+1+1 'rgb(0,0,128)')" -gt 20 ] || fail "P1Panel is not navy"
+[ "$(colour_in "$E2E_TMP/status.png" 112x31+105+1 'rgb(128,0,128)')" -gt 10 ] || fail "P1Score is not purple"
+[ "$(colour_in "$E2E_TMP/status.png" 316x31+217+1 'rgb(128,0,0)')" -gt 20 ] || fail "ShipPanel is not maroon"
+[ "$(colour_in "$E2E_TMP/status.png" 104x31+645+1 'rgb(0,0,128)')" -gt 20 ] || fail "P2Panel is not navy"
+pass "status panels in their colours"
+
+shot_field "$E2E_TMP/stars.png"
+
+# F2: caption and the two-line banner in the middle.
+xdotool key F2
+wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "caption after F2: '$(caption)'"
+banner_up() {
+  shot_field "$E2E_TMP/banner.png"
+  new_yellow "$E2E_TMP/banner.png" "$E2E_TMP/stars.png" "$E2E_TMP/banner_y.png"
+  read -r bw bh bx by < <(white_box "$E2E_TMP/banner_y.png")
+  # Two lines of 27-pixel text, centred: about 60 high, around x = 375.
+  [ "$bh" -ge 40 ] && [ "$bh" -le 80 ] && [ "$bw" -ge 50 ] && [ "$bw" -le 200 ] &&
+    [ $(( bx + bw / 2 - 375 )) -le 6 ] && [ $(( 375 - bx - bw / 2 )) -le 6 ] &&
+    [ "$by" -lt 225 ] && [ $(( by + bh )) -gt 225 ]
+}
+wait_until 2 banner_up || fail "no centred two-line banner after F2 (box: $bw x $bh at $bx,$by)"
+pass "round banner ${bw}x${bh} at $bx,$by; caption '$(caption)'"
+
+no_new_yellow() {
+  shot_field "$E2E_TMP/play.png"
+  new_yellow "$E2E_TMP/play.png" "$E2E_TMP/stars.png" "$E2E_TMP/play_y.png"
+  [ "$(white_count "$E2E_TMP/play_y.png")" -eq 0 ]
+}
+wait_until 4 no_new_yellow || fail "the banner did not go away"
+
+# Rocks move: the field changes between two looks 0.3 s apart.
+shot_field "$E2E_TMP/move1.png"; sleep 0.3; shot_field "$E2E_TMP/move2.png"
+moved=$(diff_count "$E2E_TMP/move1.png" "$E2E_TMP/move2.png")
+[ "$moved" -gt 100 ] || fail "nothing moved on the field ($moved pixels changed)"
+pass "rocks moving ($moved pixels changed in 0.3 s)"
+
+# The ship sits at rest in the middle; holding Left turns it. A rock may pass
+# by: the ship's square must be still between two looks before the turn.
+ship_still() {
+  shot_field "$E2E_TMP/s1.png"; sleep 0.12; shot_field "$E2E_TMP/s2.png"
+  crop "$E2E_TMP/s1.png" 27x27+362+212 "$E2E_TMP/ship1.png"
+  crop "$E2E_TMP/s2.png" 27x27+362+212 "$E2E_TMP/ship2.png"
+  [ "$(diff_count "$E2E_TMP/ship1.png" "$E2E_TMP/ship2.png")" -eq 0 ]
+}
+wait_until 3 ship_still || fail "the ship's square never kept still"
+hold Left 0.3
+shot_field "$E2E_TMP/s3.png"
+crop "$E2E_TMP/s3.png" 27x27+362+212 "$E2E_TMP/ship3.png"
+turned=$(diff_count "$E2E_TMP/ship2.png" "$E2E_TMP/ship3.png")
+[ "$turned" -gt 10 ] || fail "the ship did not turn ($turned pixels changed)"
+pass "ship turned ($turned pixels of its square changed)"
+
+# Fire: a small yellow missile appears (or, if it hit a rock at once, the
+# score panel shows the points).
+shot_status "$E2E_TMP/score0.png"
+crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
+missile_seen() {
+  shot_field "$E2E_TMP/fire.png"
+  new_yellow "$E2E_TMP/fire.png" "$E2E_TMP/stars.png" "$E2E_TMP/fire_y.png"
+  local n; n=$(white_count "$E2E_TMP/fire_y.png")
+  [ "$n" -ge 4 ] && [ "$n" -le 40 ]
+}
+score_changed() {
+  shot_status "$E2E_TMP/score1.png"
+  crop "$E2E_TMP/score1.png" 112x31+105+1 "$E2E_TMP/score1c.png"
+  [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
+}
+fired=""
+for attempt in 1 2 3; do
+  hold Control_L 0.12
+  if wait_until 0.5 missile_seen; then
+    fired="missile in flight: $(white_box "$E2E_TMP/fire_y.png" | awk '{print $1"x"$2" at "$3","$4}')"
+    break
+  fi
+  if score_changed; then fired="the shot hit a rock at once: the score changed"; break; fi
+  hold Left 0.2  # aim elsewhere
+done
+[ -n "$fired" ] || fail "no missile and no score after three shots"
+pass "$fired"
+
+# F4: "Pause", one line above the middle, and the field stands still.
+one_line() {  # one_line MINWIDTH MAXWIDTH
+  shot_field "$E2E_TMP/line.png"
+  new_yellow "$E2E_TMP/line.png" "$E2E_TMP/stars.png" "$E2E_TMP/line_y.png"
+  read -r lw lh lx ly < <(white_box "$E2E_TMP/line_y.png")
+  [ "$lh" -ge 12 ] && [ "$lh" -le 36 ] && [ "$lw" -ge "$1" ] && [ "$lw" -le "$2" ] &&
+    [ $(( ly + lh )) -le 232 ] && [ $(( ly + lh )) -ge 205 ]
+}
+xdotool key F4
+wait_until 2 one_line 40 100 || fail "no 'Pause' after F4 (box $lw x $lh at $lx,$ly)"
+shot_field "$E2E_TMP/p1.png"; sleep 0.3; shot_field "$E2E_TMP/p2.png"
+[ "$(diff_count "$E2E_TMP/p1.png" "$E2E_TMP/p2.png")" -eq 0 ] || fail "the field moved while paused"
+pass "paused: 'Pause' ${lw}x${lh} at $lx,$ly, field still"
+
+# F4 again goes on.
+xdotool key F4
+field_changes() {
+  shot_field "$E2E_TMP/r1.png"; sleep 0.2; shot_field "$E2E_TMP/r2.png"
+  [ "$(diff_count "$E2E_TMP/r1.png" "$E2E_TMP/r2.png")" -gt 0 ]
+}
+wait_until 2 field_changes || fail "the game did not go on after the second F4"
+pass "resumed"
+
+# Ctrl+Q: "Game Over", the caption back to "Pebblon 2.11".
+xdotool key ctrl+q
+wait_until 2 caption_is "Pebblon 2.11" || fail "caption after Ctrl+Q: '$(caption)'"
+wait_until 2 one_line 101 220 || fail "no 'Game Over' after Ctrl+Q (box $lw x $lh at $lx,$ly)"
+pass "'Game Over' ${lw}x${lh} at $lx,$ly; caption '$(caption)'"
+cp "$E2E_TMP/line.png" "${E2E_SHOTS:-$E2E_TMP}/game_over.png" 2>/dev/null || true
+
+# Exit through the menu's access letters: Alt+G, then X.
+xdotool key alt+g
+sleep 0.2
+xdotool key x
+wait_exit "$GAME_PID" 2 || fail "the game did not end after Game > Exit"
+[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after Exit"
+pass "Game > Exit ended the program (exit code 0)"

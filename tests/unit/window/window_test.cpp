@@ -1,0 +1,332 @@
+// window_test.cpp -- TForm1 offscreen: menu, status bar, window size, closing, help, games run from the menu.
+#include "engine.h"
+#include "game_pictures.h"
+#include "help_viewer.h"
+#include "joysticks.h"
+#include "key_state.h"
+#include "main_window.h"
+#include "message_pump.h"
+#include "playfield_renderer.h"
+#include "qt_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pebblon {
+namespace {
+
+QString StoreFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         "/Quillfen/Pebblon.conf";
+}
+
+class TForm1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(StoreFile());
+    std::string error;
+    std::optional<TGamePictures> pictures = LoadGamePictures(&error);
+    ASSERT_TRUE(pictures) << error;
+    Form = std::make_unique<TForm1>(
+        Platform,
+        std::make_unique<TPlayfieldRenderer>(std::move(pictures->Playfield),
+                                             std::move(pictures->Strips)),
+        PEBBLON_HELP_SOURCE);
+    QObject::connect(Form.get(), &TForm1::CloseQueried, [this] { ++CloseQueries; });
+  }
+
+  void TearDown() override { Form.reset(); }
+
+  // Runs `step` `ms` milliseconds from now, from inside whatever loop is
+  // running. Precise: coarse timers may swap steps 100 ms apart.
+  void At(int ms, std::function<void()> step) {
+    QTimer::singleShot(ms, Qt::PreciseTimer, Form.get(), std::move(step));
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
+  int MenuBarHeight() const { return Form->menuBar()->height(); }
+
+  TMessagePump Pump;
+  TKeyState Keys;
+  TJoysticks Joysticks;
+  TPlatformServices Platform{Pump, Keys, Joysticks};
+  std::unique_ptr<TForm1> Form;
+  int CloseQueries = 0;
+};
+
+std::vector<QString> Captions(const QWidget* menu) {
+  std::vector<QString> captions;
+  for (const QAction* action : menu->actions())
+    captions.push_back(action->isSeparator() ? QString("-") : action->text());
+  return captions;
+}
+
+TEST_F(TForm1Test, MenusHoldEveryItemInOrder) {
+  EXPECT_EQ(Captions(Form->menuBar()), (std::vector<QString>{"&Game", "&Options", "&Help"}));
+  EXPECT_EQ(Captions(Form->Game1),
+            (std::vector<QString>{"&1-Player start", "&2-Player start", "&Pause", "&Quit game",
+                                  "-", "E&xit"}));
+  EXPECT_EQ(Captions(Form->Options1),
+            (std::vector<QString>{"&Keyboard...", "&Joystick...", "&Default window size"}));
+  EXPECT_EQ(Captions(Form->Help1), (std::vector<QString>{"&Contents", "&About..."}));
+}
+
+TEST_F(TForm1Test, ItemsHaveTheirShortcutsAndStartUpStates) {
+  struct TItem {
+    const char* Name;
+    QKeySequence Shortcut;
+    bool Enabled;
+    bool Checkable;
+  };
+  const TItem items[] = {
+      {"N1Playerstart1", QKeySequence(Qt::Key_F2), true, false},
+      {"N2Playerstart1", QKeySequence(Qt::Key_F3), true, false},
+      {"Pause1", QKeySequence(Qt::Key_F4), false, true},
+      {"Quitgame1", QKeySequence(Qt::CTRL | Qt::Key_Q), false, false},
+      {"Exit1", QKeySequence(), true, false},
+      {"Keyboard1", QKeySequence(), true, false},
+      {"Joystick1", QKeySequence(), true, false},
+      {"Defaultwindowsize1", QKeySequence(), true, false},
+      {"Contents1", QKeySequence(Qt::Key_F1), true, false},
+      {"About1", QKeySequence(), true, false},
+  };
+  for (const TItem& item : items) {
+    SCOPED_TRACE(item.Name);
+    const QAction* action = Form->findChild<QAction*>(item.Name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), item.Shortcut);
+    EXPECT_EQ(action->isEnabled(), item.Enabled);
+    EXPECT_EQ(action->isCheckable(), item.Checkable);
+    EXPECT_FALSE(action->isChecked());
+  }
+}
+
+TEST_F(TForm1Test, DesignedSizeShowsThePlayfieldOneToOne) {
+  Form->show();
+  Settle();
+  EXPECT_EQ(Form->windowTitle(), "Pebblon 2.11");
+  EXPECT_EQ(Form->iBackGround->size(), QSize(750, 450));
+  EXPECT_EQ(Form->Panel1->geometry(), QRect(0, 450, 750, 33));
+  EXPECT_EQ(Form->size(), QSize(750, 483 + MenuBarHeight()));
+}
+
+TEST_F(TForm1Test, StatusPanelsHaveTheirPlacesFontsColoursAndCaptions) {
+  Form->show();
+  Settle();
+  struct TPanel {
+    const QLabel* Panel;
+    int Left;
+    int Width;
+    int PixelSize;
+    bool Bold;
+    QColor Colour;
+    const char* Caption;
+  };
+  const QColor navy(0, 0, 128), purple(128, 0, 128), maroon(128, 0, 0);
+  const TPanel panels[] = {
+      {Form->P1Panel, 1, 104, 15, true, navy, "Player 1"},
+      {Form->P1Score, 105, 112, 23, false, purple, "0"},
+      {Form->ShipPanel, 217, 316, 33, false, maroon, "^^^"},
+      {Form->P2Score, 533, 112, 23, false, purple, "0"},
+      {Form->P2Panel, 645, 104, 15, true, navy, "Player 2"},
+  };
+  for (const TPanel& p : panels) {
+    SCOPED_TRACE(p.Caption);
+    EXPECT_EQ(p.Panel->geometry(), QRect(p.Left, 1, p.Width, 31));
+    EXPECT_EQ(p.Panel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(p.Panel->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(p.Panel->font().family(), "OCR A Extended");
+    EXPECT_EQ(p.Panel->font().pixelSize(), p.PixelSize);
+    EXPECT_EQ(p.Panel->font().bold(), p.Bold);
+    EXPECT_EQ(p.Panel->palette().color(QPalette::WindowText), p.Colour);
+    EXPECT_EQ(p.Panel->text(), p.Caption);
+  }
+  // The outer panels keep their widths; the ship panel takes what is left.
+  Form->resize(1000, Form->height());
+  Settle();
+  EXPECT_EQ(Form->P1Panel->width(), 104);
+  EXPECT_EQ(Form->P2Score->width(), 112);
+  EXPECT_EQ(Form->ShipPanel->width(), 1000 - 2 - 2 * (104 + 112));
+  EXPECT_EQ(Form->Panel1->height(), 33);
+}
+
+TEST_F(TForm1Test, ShowPlayerStatusMarksTheCurrentPlayer) {
+  const QColor navy(0, 0, 128), purple(128, 0, 128), gray(128, 128, 128);
+  struct TCase {
+    int32_t Player;
+    int32_t SpareLives;
+    const char* Ships;
+  };
+  for (const TCase& c : {TCase{1, 2, "^^"}, TCase{2, 1, "^"}, TCase{1, 0, ""}, TCase{2, 0, ""}}) {
+    SCOPED_TRACE(c.Player * 10 + c.SpareLives);
+    Form->ShowPlayerStatus(c.Player, c.SpareLives);
+    const bool first = c.Player == 1;
+    EXPECT_EQ(Form->ShipPanel->text(), c.Ships);
+    EXPECT_EQ(Form->P1Panel->palette().color(QPalette::WindowText), first ? navy : gray);
+    EXPECT_EQ(Form->P1Score->palette().color(QPalette::WindowText), first ? purple : gray);
+    EXPECT_EQ(Form->P2Panel->palette().color(QPalette::WindowText), first ? gray : navy);
+    EXPECT_EQ(Form->P2Score->palette().color(QPalette::WindowText), first ? gray : purple);
+  }
+  Form->ShowPanelsNormal();
+  EXPECT_EQ(Form->P1Panel->palette().color(QPalette::WindowText), navy);
+  EXPECT_EQ(Form->P2Score->palette().color(QPalette::WindowText), purple);
+  EXPECT_EQ(Form->ShipPanel->text(), "");  // keeps its last caption
+}
+
+TEST_F(TForm1Test, DefaultWindowSizeGoesBackToOneToOne) {
+  Form->show();
+  Form->resize(900, 700);
+  Settle();
+  EXPECT_EQ(Form->Settings().Window.SavedWidth, 900);
+  EXPECT_EQ(Form->Settings().Window.SavedHeight, 700);
+  Form->Defaultwindowsize1->trigger();
+  Settle();
+  EXPECT_EQ(Form->iBackGround->size(), QSize(750, 450));
+  EXPECT_EQ(Form->Settings().Window.SavedWidth, 750);
+  EXPECT_EQ(Form->Settings().Window.SavedHeight, 483 + MenuBarHeight());
+}
+
+TEST_F(TForm1Test, MaximisedSizesAreNotRecordedAndTheStateIsStored) {
+  Form->show();
+  Form->resize(800, 600);
+  Settle();
+  Form->showMaximized();
+  Settle();
+  ASSERT_TRUE(Form->isMaximized());
+  ASSERT_NE(Form->size(), QSize(800, 600));
+  EXPECT_EQ(Form->Settings().Window.SavedWidth, 800);
+  EXPECT_EQ(Form->Settings().Window.SavedHeight, 600);
+  Form->close();
+  const QSettings stored(StoreFile(), QSettings::IniFormat);
+  EXPECT_EQ(stored.value("FormWidth").toString(), "800");
+  EXPECT_EQ(stored.value("FormHeight").toString(), "600");
+  EXPECT_EQ(stored.value("FormMaximized").toString(), "1");
+}
+
+TEST_F(TForm1Test, ClosingRunsTheCloseQueryOnceAndSavesTheSettings) {
+  Form->show();
+  Form->Contents1->trigger();
+  ASSERT_TRUE(Form->HelpViewer().isVisible());
+  Form->close();
+  Form->close();
+  EXPECT_EQ(CloseQueries, 1);
+  EXPECT_TRUE(Form->Engine().Closing());
+  EXPECT_FALSE(Form->HelpViewer().isVisible());
+  const QSettings stored(StoreFile(), QSettings::IniFormat);
+  EXPECT_EQ(stored.value("FireKey").toString(), "17");
+  EXPECT_EQ(stored.value("FormWidth").toString(), QString::number(Form->width()));
+}
+
+TEST_F(TForm1Test, ContentsOpensTheHelpAtItsTableOfContents) {
+  Form->Contents1->trigger();
+  const THelpViewer& help = Form->HelpViewer();
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.source().fragment(), "contents");
+  const QString text = help.document()->toPlainText();
+  for (const char* topic : {"How to play", "Controls", "Scoring", "Rounds and golden rocks",
+                            "The bonus round", "Menus", "Settings"})
+    EXPECT_TRUE(text.contains(topic)) << topic;
+}
+
+TEST(THelpViewerTest, AMissingHelpFileSaysSo) {
+  THelpViewer help("/nonexistent/pebblon.hlp");
+  help.ShowContents();
+  EXPECT_TRUE(help.toPlainText().contains("/nonexistent/pebblon.hlp"));
+  help.close();
+}
+
+// A whole game runs inside the start item's handler; these steps happen in
+// its frame waits. The turn banner takes the first 2 s.
+TEST_F(TForm1Test, PauseAndQuitFromTheMenuDuringAGame) {
+  Form->show();
+  bool pausedSeen = false;
+  bool startDisabledSeen = false;
+  At(2300, [&] {
+    startDisabledSeen = !Form->N1Playerstart1->isEnabled() && !Form->N2Playerstart1->isEnabled();
+    Form->Pause1->trigger();
+  });
+  At(2500, [&] {
+    pausedSeen = Form->Pause1->isChecked() && Form->Engine().MenuState().PauseChecked;
+    Form->Quitgame1->trigger();
+  });
+  Form->N1Playerstart1->trigger();  // returns when the game is over
+  EXPECT_TRUE(startDisabledSeen);
+  EXPECT_TRUE(pausedSeen);
+  EXPECT_TRUE(Form->N1Playerstart1->isEnabled());
+  EXPECT_FALSE(Form->Pause1->isEnabled());
+  EXPECT_FALSE(Form->Pause1->isChecked());
+  EXPECT_FALSE(Form->Quitgame1->isEnabled());
+  EXPECT_EQ(Form->windowTitle(), "Pebblon 2.11");
+  EXPECT_EQ(CloseQueries, 0);
+}
+
+TEST_F(TForm1Test, LosingTheFocusPausesAndRegainingItDoesNotResume) {
+  Form->show();
+  bool pausedByDeactivation = false;
+  bool stillPaused = false;
+  At(2300, [&] { emit qApp->applicationStateChanged(Qt::ApplicationInactive); });
+  At(2400, [&] {
+    pausedByDeactivation = Form->Pause1->isChecked();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  });
+  At(2500, [&] {
+    stillPaused = Form->Pause1->isChecked();
+    Form->Quitgame1->trigger();
+  });
+  Form->N1Playerstart1->trigger();
+  EXPECT_TRUE(pausedByDeactivation);
+  EXPECT_TRUE(stillPaused);
+}
+
+TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_FALSE(Form->Pause1->isChecked());
+  EXPECT_FALSE(Form->Pause1->isEnabled());
+}
+
+TEST_F(TForm1Test, ClosingDuringAGameSavesAtOnceAndUnwindsTheGame) {
+  Form->show();
+  QElapsedTimer sinceClose;
+  bool savedBeforeUnwind = false;
+  At(2400, [&] {
+    Form->close();
+    sinceClose.start();
+    savedBeforeUnwind = QFile::exists(StoreFile()) && Form->Engine().GameRunning();
+  });
+  Form->N1Playerstart1->trigger();
+  EXPECT_LT(sinceClose.elapsed(), 200);
+  EXPECT_TRUE(savedBeforeUnwind);
+  EXPECT_EQ(CloseQueries, 1);
+  EXPECT_TRUE(Form->Engine().Closing());
+  EXPECT_FALSE(Form->Engine().GameRunning());
+}
+
+TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {
+  Form->show();
+  At(2300, [&] { Form->Exit1->trigger(); });
+  Form->N1Playerstart1->trigger();
+  EXPECT_EQ(CloseQueries, 1);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_FALSE(Form->Engine().GameRunning());
+}
+
+}  // namespace
+}  // namespace pebblon
