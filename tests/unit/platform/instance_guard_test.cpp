@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -114,6 +116,26 @@ TEST(InstanceGuardTest, TheNextStartAfterTheFirstEndedIsFirst) {
   TInstanceGuard third(key);
   EXPECT_FALSE(third.Claim());
   EXPECT_TRUE(RaisedSoon(next));  // the new first listens
+}
+
+TEST(InstanceGuardTest, AStartWhileTheFirstIsEndingIsNotLost) {
+  // The first instance stops listening just before it lets the lock go: a
+  // start in that moment finds the lock held and nobody to raise. It must run
+  // once the lock is free, not exit as if it had raised someone.
+  const QString key = UniqueKey("Ending");
+  TInstanceGuard next(key);
+  QLockFile ending(next.LockFilePath());
+  ASSERT_TRUE(ending.tryLock(0));
+  std::thread release([&ending] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ending.unlock();
+  });
+  const bool claimed = next.Claim();
+  release.join();
+  EXPECT_TRUE(claimed);
+  TInstanceGuard third(key);
+  EXPECT_FALSE(third.Claim());
+  EXPECT_TRUE(RaisedSoon(next));  // it holds the lock and listens
 }
 
 TEST(InstanceGuardTest, ALockLeftByAKilledProcessDoesNotBlock) {
