@@ -64,13 +64,22 @@ QString TInstanceGuard::ServerName() const {
 
 bool TInstanceGuard::Claim() {
   if (Lock.isLocked()) return true;
-  if (!Lock.tryLock(0) && Lock.error() == QLockFile::LockFailedError) {
-    NotifyFirstInstance();
-    return false;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    if (Lock.tryLock(0)) {
+      Listen();
+      return true;
+    }
+    // Unable to make a lock at all: this one runs, unguarded.
+    if (Lock.error() != QLockFile::LockFailedError) return true;
+    if (NotifyFirstInstance()) return false;
+    // Nobody listens: the holder is just starting (it listens right after
+    // locking) or just ending (it stops listening before the lock goes).
+    // Look again for a while rather than lose this start.
+    if (waited.elapsed() >= ConnectPatienceMs) return false;
+    QThread::msleep(20);
   }
-  // Holding the lock, or unable to make one at all: either way this one runs.
-  if (Lock.isLocked()) Listen();
-  return true;
 }
 
 void TInstanceGuard::Listen() {
@@ -104,21 +113,15 @@ void TInstanceGuard::AcceptConnections() {
   }
 }
 
-void TInstanceGuard::NotifyFirstInstance() const {
-  // The first instance takes the lock just before it listens: allow it a moment.
-  QElapsedTimer waited;
-  waited.start();
+bool TInstanceGuard::NotifyFirstInstance() const {
   QLocalSocket socket;
   socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-  for (;;) {
-    socket.connectToServer(ServerName());
-    if (socket.waitForConnected(ConnectPatienceMs)) break;
-    if (waited.elapsed() >= ConnectPatienceMs) return;
-    QThread::msleep(20);
-  }
+  socket.connectToServer(ServerName());
+  if (!socket.waitForConnected(ConnectPatienceMs)) return false;
   socket.write(RaiseRequest);
   socket.waitForBytesWritten(ConnectPatienceMs);
   socket.disconnectFromServer();
+  return true;
 }
 
 }  // namespace pebblon

@@ -37,8 +37,9 @@ class TInstanceGuard : public QObject {
 
   // True: this is the first instance (it holds the lock and listens), also
   // when the lock cannot be taken for any reason other than a running first
-  // instance. False: another instance runs; it has been sent the raise
-  // request and this one should exit without writing anything.
+  // instance, and when the holder let the lock go within a second. False:
+  // another instance runs; it has been sent the raise request (if it listens
+  // at all) and this one should exit without writing anything.
   bool Claim();
 
   // The lock file, and the local server's name (Linux abstract namespace).
@@ -56,7 +57,8 @@ class TInstanceGuard : public QObject {
  private:
   void Listen();
   void AcceptConnections();
-  void NotifyFirstInstance() const;
+  // Sends the raise request; false when no first instance listens.
+  bool NotifyFirstInstance() const;
 
   const QString Key;
   QLockFile Lock;
