@@ -1,13 +1,13 @@
 // about_box.cpp -- TAboutForm: the program's name, version and the maker's web address.
 #include "about_box.h"
 
+#include "widget_look.h"
+
 #include <QDesktopServices>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <cstring>
@@ -16,13 +16,6 @@
 namespace pebblon {
 
 namespace {
-
-QFont PixelFont(const char* family, int pixelSize, bool bold) {
-  QFont font(family);
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
 
 // A label that reports left clicks (the link label).
 class TLinkLabel : public QLabel {
@@ -46,7 +39,7 @@ class TLinkLabel : public QLabel {
 QString WebAddressCaption(const QString& address) {
   QString caption = address;
   for (const char* scheme : {"https://", "http://"})
-    if (caption.startsWith(scheme)) caption.remove(0, static_cast<int>(strlen(scheme)));
+    if (caption.startsWith(scheme)) caption.remove(0, static_cast<int>(std::strlen(scheme)));
   if (caption.endsWith('/')) caption.chop(1);
   return caption;
 }
@@ -66,9 +59,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Panel1->setLineWidth(1);
   Panel1->setAlignment(Qt::AlignCenter);
   Panel1->setFont(PixelFont("Comic Sans MS", 33, true));
-  QPalette maroon = Panel1->palette();
-  maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-  Panel1->setPalette(maroon);
+  SetTextColour(*Panel1, QColor(128, 0, 0));
 
   Label1 = new QLabel("Version 2.11", this);
   Label1->setObjectName("Label1");
@@ -81,9 +72,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   QFont link = font();
   link.setUnderline(true);
   Label4->setFont(link);
-  QPalette blue = Label4->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  Label4->setPalette(blue);
+  SetTextColour(*Label4, QColor(0, 0, 255));
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->setToolTip("Click here to access web site");
 
@@ -96,19 +85,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutForm::Execute() {
-  if (const QScreen* where = QGuiApplication::primaryScreen()) {
-    const QRect area = where->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  CentreOnScreen(*this);
   Button1->setFocus();
   exec();
 }
 
 void TAboutForm::reject() { done(QDialog::Accepted); }
 
-void TAboutForm::Label4Click() {
-  QDesktopServices::openUrl(QUrl(MakerWebAddress));
-  emit LinkOpened(MakerWebAddress);
-}
+void TAboutForm::Label4Click() { QDesktopServices::openUrl(QUrl(MakerWebAddress)); }
 
 }  // namespace pebblon

@@ -30,10 +30,6 @@ class TAboutForm : public QDialog {
   // "Ok", Enter and Esc all close the box with result OK.
   void reject() override;
 
- signals:
-  // The link label was clicked; the address was handed to the desktop.
-  void LinkOpened(const QString& address);
-
  private:
   void Label4Click();
 };

@@ -4,10 +4,10 @@
 // engine has no listener.
 #pragma once
 
+#include "engine_listener.h"
+
 #include <cstdio>
 #include <memory>
-
-#include "engine_listener.h"
 
 namespace pebblon {
 

@@ -19,8 +19,6 @@ class THelpViewer : public QTextBrowser {
   // Opens (or brings forward) the help at its table of contents.
   void ShowContents();
 
-  const QString& HelpFile() const { return File; }
-
  private:
   QString File;
 };

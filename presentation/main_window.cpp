@@ -12,6 +12,7 @@
 #include "playfield_view.h"
 #include "qt_host.h"
 #include "registry.h"
+#include "widget_look.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -51,20 +51,16 @@ QLabel* MakePanel(QWidget* parent, const char* name, const QString& caption, int
   panel->setAlignment(Qt::AlignCenter);
   panel->setFixedHeight(PanelHeight);
   panel->setAutoFillBackground(true);
-  QFont font("OCR A Extended");
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  panel->setFont(font);
-  QPalette palette = panel->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  panel->setPalette(palette);
+  panel->setFont(PixelFont("OCR A Extended", pixelSize, bold));
+  SetTextColour(*panel, colour);
   return panel;
 }
 
-void SetPanelColour(QLabel* panel, const QColor& colour) {
-  QPalette palette = panel->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  panel->setPalette(palette);
+// A player's name and score panels: navy and purple on that player's turn
+// (and between games), gray on the other player's.
+void MarkPlayer(QLabel& name, QLabel& score, bool current) {
+  SetTextColour(name, current ? Navy : Gray);
+  SetTextColour(score, current ? Purple : Gray);
 }
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -112,8 +108,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   }
 
   BuildMenu();
-  // Designed size: the playfield one to one below the menu bar.
-  resize(PlayfieldWidth, PlayfieldHeight + StatusBarHeight + menuBar()->sizeHint().height());
+  resize(OneToOneSize());
   FormCreate();
   // The dialogs, in the program's start-up order (the high-score and sound
   // dialogs come with their own issues).
@@ -234,18 +229,13 @@ void TForm1::ApplyMenuState(const TGameMenuState& state) {
 
 void TForm1::ShowPlayerStatus(int32_t player, int32_t spareLives) {
   ShipPanel->setText(QString(std::max(spareLives, 0), QLatin1Char('^')));
-  const bool first = player == 1;
-  SetPanelColour(P1Panel, first ? Navy : Gray);
-  SetPanelColour(P1Score, first ? Purple : Gray);
-  SetPanelColour(P2Panel, first ? Gray : Navy);
-  SetPanelColour(P2Score, first ? Gray : Purple);
+  MarkPlayer(*P1Panel, *P1Score, player == 1);
+  MarkPlayer(*P2Panel, *P2Score, player != 1);
 }
 
 void TForm1::ShowPanelsNormal() {
-  SetPanelColour(P1Panel, Navy);
-  SetPanelColour(P1Score, Purple);
-  SetPanelColour(P2Panel, Navy);
-  SetPanelColour(P2Score, Purple);
+  MarkPlayer(*P1Panel, *P1Score, true);
+  MarkPlayer(*P2Panel, *P2Score, true);
 }
 
 void TForm1::SetScoreText(int32_t player, const QString& text) {
@@ -253,18 +243,11 @@ void TForm1::SetScoreText(int32_t player, const QString& text) {
 }
 
 void TForm1::ShowAsStored() {
-  CentreOnScreen();
+  CentreOnScreen(*this);
   if (SettingsData.Window.FormMaximized)
     showMaximized();
   else
     show();
-}
-
-void TForm1::CentreOnScreen() {
-  const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  if (where == nullptr) return;
-  const QRect area = where->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -282,9 +265,14 @@ void TForm1::FormResize() {
 
 void TForm1::Defaultwindowsize1Click() {
   showNormal();
+  resize(OneToOneSize());
+}
+
+QSize TForm1::OneToOneSize() const {
+  // Before the window is shown the menu bar has no height of its own yet.
   const int menuHeight = menuBar()->isVisible() ? menuBar()->height()
                                                 : menuBar()->sizeHint().height();
-  resize(PlayfieldWidth, PlayfieldHeight + StatusBarHeight + menuHeight);
+  return {PlayfieldWidth, PlayfieldHeight + StatusBarHeight + menuHeight};
 }
 
 void TForm1::Contents1Click() { Help->ShowContents(); }

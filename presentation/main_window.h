@@ -5,14 +5,13 @@
 // and closing reach the window during a game.
 #pragma once
 
+#include "host.h"
+#include "settings_store.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
 #include <memory>
-#include <string>
-
-#include "host.h"
-#include "settings_store.h"
 
 class QAction;
 class QFrame;
@@ -54,7 +53,6 @@ class TForm1 : public QMainWindow {
   // Centres the window on its screen and shows it, maximised if it was
   // closed maximised last time.
   void ShowAsStored();
-  void CentreOnScreen();
 
   // ShowPlayerStatus: one "^" per spare life; player's panels navy/purple,
   // the other player's gray.
@@ -69,9 +67,6 @@ class TForm1 : public QMainWindow {
 
   TEngine& Engine() { return *EngineObj; }
   THelpViewer& HelpViewer() { return *Help; }
-  TAboutForm& AboutForm() { return *AboutDialog; }
-  TKBForm& KBForm() { return *KeyboardDialog; }
-  TJSForm& JSForm() { return *JoystickDialog; }
 
   // Menu items, under their established names (tests drive them).
   QAction* N1Playerstart1 = nullptr;
@@ -120,6 +115,8 @@ class TForm1 : public QMainWindow {
   void CloseModalWindows();
   void RunStartCommand(int32_t players);
   void Defaultwindowsize1Click();
+  // The designed size: the playfield one to one above the status bar, below the menu bar.
+  QSize OneToOneSize() const;
   void Contents1Click();
   void About1Click();
   void ApplicationStateChanged(Qt::ApplicationState state);

@@ -25,8 +25,6 @@ bool TQtHost::ReadJoystick(int32_t device, TJoyReading& reading) {
 
 // Sound is not wired yet: the mixer arrives with the sound effects.
 void TQtHost::SoundEffect(TSoundEffectId) {}
-
-// Sound is not wired yet: the mixer arrives with the sound effects.
 void TQtHost::SetSoundActive(bool) {}
 
 void TQtHost::SetCaption(const std::string& caption) {

@@ -1,10 +1,10 @@
 // qt_host.h -- the engine's host on the desktop: platform input and time, the window's widgets.
 #pragma once
 
+#include "host.h"
+
 #include <cstdint>
 #include <string>
-
-#include "host.h"
 
 namespace pebblon {
 
