@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,9 +18,10 @@ namespace {
 constexpr int HandledSignals[] = {SIGTERM, SIGINT};
 
 // The write end for the handler; -1 while no TCloseSignals lives. A signal
-// handler can reach nothing but globals.
+// handler can reach nothing but globals, and only lock-free atomics among them.
 std::atomic<int> SignalPipe{-1};
-struct sigaction PreviousActions[2];
+static_assert(std::atomic<int>::is_always_lock_free);
+struct sigaction PreviousActions[std::size(HandledSignals)];
 
 void OnSignal(int signalNumber) {
   const int savedErrno = errno;
@@ -44,7 +46,8 @@ TCloseSignals::TCloseSignals(QObject* parent) : QObject(parent) {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 2; ++i) sigaction(HandledSignals[i], &action, &PreviousActions[i]);
+  for (size_t i = 0; i < std::size(HandledSignals); ++i)
+    sigaction(HandledSignals[i], &action, &PreviousActions[i]);
 
   Notifier = std::make_unique<QSocketNotifier>(ReadFd, QSocketNotifier::Read);
   connect(Notifier.get(), &QSocketNotifier::activated, this, &TCloseSignals::Drain);
@@ -52,7 +55,8 @@ TCloseSignals::TCloseSignals(QObject* parent) : QObject(parent) {
 
 TCloseSignals::~TCloseSignals() {
   if (!Installed()) return;
-  for (int i = 0; i < 2; ++i) sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
+  for (size_t i = 0; i < std::size(HandledSignals); ++i)
+    sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
   SignalPipe.store(-1);
   Notifier.reset();
   close(ReadFd);

@@ -111,7 +111,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   resize(OneToOneSize());
   FormCreate();
   // The dialogs, in the program's start-up order (the high-score and sound
-  // dialogs come with their own issues).
+  // dialogs are not wired into the window yet).
   AboutDialog = new TAboutForm(this);
   JoystickDialog = new TJSForm(SettingsData.Controls, this);
   KeyboardDialog = new TKBForm(SettingsData.Controls, this);
@@ -209,8 +209,7 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::RunStartCommand(int32_t players) {
-  // A start shortcut can be queued behind a start that is already running.
-  if (EngineObj->GameRunning() || !EngineObj->MenuState().StartEnabled) return;
+  // A start shortcut queued behind a running game is refused by the engine itself.
   if (players == 1)
     EngineObj->N1Playerstart1Click();
   else

@@ -45,8 +45,8 @@ void TQtHost::SetMenuState(const TGameMenuState& state) { Form.ApplyMenuState(st
 
 void TQtHost::RequestClose() { Form.close(); }
 
-// The high-score table's entry dialog arrives with the high-score issue;
-// until then a finished game asks for nothing.
+// The high-score entry dialog is not wired into the window yet: a finished
+// game asks for nothing.
 void TQtHost::EnterHighScores(int32_t, const int32_t[2], const int32_t[2]) {}
 
 }  // namespace pebblon
