@@ -148,3 +148,41 @@ wait_exit() {
   wait "$pid" || EXIT_RC=$?
 }
 
+
+# The game's settings file (set once start_x has chosen the config folder).
+store_file() { echo "$XDG_CONFIG_HOME/Quillfen/Pebblon.conf"; }
+
+# The value stored under exactly NAME ("" if none).
+stored() { sed -n "s/^$1=//p" "$(store_file)"; }
+
+# The main window's own size, "WIDTHxHEIGHT" (no frame: there is no window manager).
+window_size() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  echo "${WIDTH}x${HEIGHT}"
+}
+
+window_size_is() { [ "$(window_size)" = "$1" ]; }
+
+# The playfield fills the window's width and shows exactly 450 rows between
+# the light menu bar and the status bar: the picture is shown one to one.
+field_one_to_one() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN top
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  [ "$WIDTH" -eq "$FIELD_W" ] || return 1
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$E2E_TMP/window.png"
+  top=$(( HEIGHT - STATUS_H - FIELD_H ))
+  row_mean() { convert "$E2E_TMP/window.png" -crop "${WIDTH}x1+0+$1" +repage -format '%[fx:mean]' info:; }
+  awk -v above="$(row_mean $(( top - 1 )))" -v first="$(row_mean "$top")" \
+      -v last="$(row_mean $(( top + FIELD_H - 1 )))" -v below="$(row_mean $(( top + FIELD_H )))" \
+      'BEGIN { exit !(above > 0.5 && first < 0.1 && last < 0.1 && below > 0.5) }'
+}
+
+# Closes the main window as the window manager's close box does and waits
+# for a clean end.
+close_game() {
+  "$X_HELPER" close "$WID"
+  wait_exit "$GAME_PID" 3 || fail "still running 3 s after the close"
+  [ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after the close"
+  [ -s "$(store_file)" ] || fail "no settings file after the close"
+}
