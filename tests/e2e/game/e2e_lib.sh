@@ -56,6 +56,7 @@ start_x() {
   XVFB_PID=$!
   wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$dpyfile")"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$E2E_TMP/xvfb.log")"
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_CONFIG_HOME="$E2E_TMP/config"
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -74,9 +75,12 @@ find_window() {
 # Starts the game (a child of this shell, so that `wait` sees its exit) and
 # focuses its main window.
 start_game() {
+  WID=""
   "$PEBBLON" >"$E2E_TMP/game.out" 2>&1 &
   GAME_PID=$!
-  wait_until 10 find_window "$GAME_PID" || fail "the main window did not appear"
+  wait_until 10 eval 'find_window "$GAME_PID" || ! running "$GAME_PID"' || fail "the main window did not appear"
+  [ -n "$WID" ] && running "$GAME_PID" ||
+    fail "the game ended before its window appeared: $(head -c 300 "$E2E_TMP/game.out")"
   focus_game
 }
 
