@@ -48,15 +48,24 @@ wait_until() {
 }
 
 # A private X server on a free display, with a private home for the game's
-# settings, runtime folder and no sound card.
+# settings, runtime folder and no sound card. Other X servers come and go on
+# a shared machine: a server that does not answer, or is not ours, is
+# replaced (three tries).
 start_x() {
-  local dpyfile="$E2E_TMP/display"
-  : >"$dpyfile"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
-  XVFB_PID=$!
-  wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$dpyfile")"
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$E2E_TMP/xvfb.log")"
+  local dpyfile="$E2E_TMP/display" try
+  for try in 1 2 3; do
+    : >"$dpyfile"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
+    XVFB_PID=$!
+    wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$dpyfile")"
+    xdpyinfo >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null && break
+    echo "Xvfb on $DISPLAY does not answer (try $try): $(cat "$E2E_TMP/xvfb.log")" >&2
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  done
+  [ -n "$XVFB_PID" ] || fail "no X server of our own after three tries"
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_CONFIG_HOME="$E2E_TMP/config"
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
