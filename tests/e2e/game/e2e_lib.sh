@@ -48,14 +48,24 @@ wait_until() {
 }
 
 # A private X server on a free display, with a private home for the game's
-# settings, runtime folder and no sound card.
+# settings, runtime folder and no sound card. Other X servers come and go on
+# a shared machine: a server that does not answer, or is not ours, is
+# replaced (three tries).
 start_x() {
-  local dpyfile="$E2E_TMP/display"
-  : >"$dpyfile"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
-  XVFB_PID=$!
-  wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$dpyfile")"
+  local dpyfile="$E2E_TMP/display" try
+  for try in 1 2 3; do
+    : >"$dpyfile"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
+    XVFB_PID=$!
+    wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$dpyfile")"
+    xdpyinfo >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null && break
+    echo "Xvfb on $DISPLAY does not answer (try $try): $(cat "$E2E_TMP/xvfb.log")" >&2
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  done
+  [ -n "$XVFB_PID" ] || fail "no X server of our own after three tries"
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_CONFIG_HOME="$E2E_TMP/config"
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -74,9 +84,12 @@ find_window() {
 # Starts the game (a child of this shell, so that `wait` sees its exit) and
 # focuses its main window.
 start_game() {
+  WID=""
   "$PEBBLON" >"$E2E_TMP/game.out" 2>&1 &
   GAME_PID=$!
-  wait_until 10 find_window "$GAME_PID" || fail "the main window did not appear"
+  wait_until 10 eval 'find_window "$GAME_PID" || ! running "$GAME_PID"' || fail "the main window did not appear"
+  [ -n "$WID" ] && running "$GAME_PID" ||
+    fail "the game ended before its window appeared: $(head -c 300 "$E2E_TMP/game.out")"
   focus_game
 }
 
@@ -148,3 +161,41 @@ wait_exit() {
   wait "$pid" || EXIT_RC=$?
 }
 
+
+# The game's settings file (set once start_x has chosen the config folder).
+store_file() { echo "$XDG_CONFIG_HOME/Quillfen/Pebblon.conf"; }
+
+# The value stored under exactly NAME ("" if none).
+stored() { sed -n "s/^$1=//p" "$(store_file)"; }
+
+# The main window's own size, "WIDTHxHEIGHT" (no frame: there is no window manager).
+window_size() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  echo "${WIDTH}x${HEIGHT}"
+}
+
+window_size_is() { [ "$(window_size)" = "$1" ]; }
+
+# The playfield fills the window's width and shows exactly 450 rows between
+# the light menu bar and the status bar: the picture is shown one to one.
+field_one_to_one() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN top
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  [ "$WIDTH" -eq "$FIELD_W" ] || return 1
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$E2E_TMP/window.png"
+  top=$(( HEIGHT - STATUS_H - FIELD_H ))
+  row_mean() { convert "$E2E_TMP/window.png" -crop "${WIDTH}x1+0+$1" +repage -format '%[fx:mean]' info:; }
+  awk -v above="$(row_mean $(( top - 1 )))" -v first="$(row_mean "$top")" \
+      -v last="$(row_mean $(( top + FIELD_H - 1 )))" -v below="$(row_mean $(( top + FIELD_H )))" \
+      'BEGIN { exit !(above > 0.5 && first < 0.1 && last < 0.1 && below > 0.5) }'
+}
+
+# Closes the main window as the window manager's close box does and waits
+# for a clean end.
+close_game() {
+  "$X_HELPER" close "$WID"
+  wait_exit "$GAME_PID" 3 || fail "still running 3 s after the close"
+  [ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after the close"
+  [ -s "$(store_file)" ] || fail "no settings file after the close"
+}
