@@ -24,9 +24,9 @@ case "$state" in
 esac
 case "$state" in
   paused) xdotool key F4; sleep 0.2 ;;
-  menu) xdotool key alt+g; sleep 0.3 ;;
+  menu) open_menu alt+g ;;
   about)
-    xdotool key alt+h; sleep 0.2; xdotool key a
+    open_menu alt+h; xdotool key a
     wait_until 3 xdotool search --onlyvisible --name '^About$' >/dev/null || fail "no About box" ;;
 esac
 running "$GAME_PID" || fail "the game ended before the close"
@@ -35,7 +35,7 @@ case "$method" in
   sigterm) kill -TERM "$GAME_PID" ;;
   sigint) kill -INT "$GAME_PID" ;;
   wmclose) "$X_HELPER" close "$WID" ;;
-  exit) xdotool key alt+g; sleep 0.15; xdotool key x ;;
+  exit) open_menu alt+g; xdotool key x ;;
   *) fail "unknown method $method" ;;
 esac
 wait_exit "$GAME_PID" 3 || fail "still running 3 s after $method in state $state"

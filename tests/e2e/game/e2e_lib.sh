@@ -93,6 +93,17 @@ start_game() {
   focus_game
 }
 
+# True once a pulled-down menu of the game shows: it is a window of its own.
+menu_open() {
+  [ "$(xdotool search --onlyvisible --pid "$GAME_PID" '' 2>/dev/null | wc -l)" -gt "$1" ]
+}
+# Opens a menu by its access key (alt+g, alt+h ...) and waits until it shows.
+open_menu() {
+  local before; before=$(xdotool search --onlyvisible --pid "$GAME_PID" '' 2>/dev/null | wc -l)
+  xdotool key "$1"
+  wait_until 3 menu_open "$before" || fail "the menu of $1 did not open"
+}
+
 focus_game() { xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus "$WID"; }
 
 caption() { xdotool getwindowname "$WID"; }

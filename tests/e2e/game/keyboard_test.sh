@@ -9,8 +9,7 @@ KEYPAD_5=84  # the keycode: xdotool's KP_5 would toggle NumLock
 start_x
 start_game
 
-xdotool key alt+o
-sleep 0.2
+open_menu alt+o
 xdotool key k
 dialog=""
 find_dialog() { dialog=$(xdotool search --onlyvisible --name '^Keyboard Settings$' 2>/dev/null | head -n1); [ -n "$dialog" ]; }

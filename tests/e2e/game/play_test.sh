@@ -97,6 +97,15 @@ done
 [ -n "$fired" ] || fail "no missile and no score after three shots"
 pass "$fired"
 
+# A missile lives 20 frames (0.8 s); let the shots die out so that only
+# the text below is new yellow on the field.
+no_missile() {
+  shot_field "$E2E_TMP/clear.png"
+  new_yellow "$E2E_TMP/clear.png" "$E2E_TMP/stars.png" "$E2E_TMP/clear_y.png"
+  [ "$(white_count "$E2E_TMP/clear_y.png")" -eq 0 ]
+}
+wait_until 3 no_missile || fail "missiles still in flight 3 s after the last shot"
+
 # F4: "Pause", one line above the middle, and the field stands still.
 one_line() {  # one_line MINWIDTH MAXWIDTH
   shot_field "$E2E_TMP/line.png"
@@ -128,8 +137,7 @@ pass "'Game Over' ${lw}x${lh} at $lx,$ly; caption '$(caption)'"
 cp "$E2E_TMP/line.png" "${E2E_SHOTS:-$E2E_TMP}/game_over.png" 2>/dev/null || true
 
 # Exit through the menu's access letters: Alt+G, then X.
-xdotool key alt+g
-sleep 0.2
+open_menu alt+g
 xdotool key x
 wait_exit "$GAME_PID" 2 || fail "the game did not end after Game > Exit"
 [ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after Exit"
