@@ -55,11 +55,19 @@ start_x() {
   local dpyfile="$E2E_TMP/display" try
   for try in 1 2 3; do
     : >"$dpyfile"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
+    # -noreset: a server that resets as its last client leaves (xdpyinfo,
+    # xdotool, a game that closed) refuses the next one for a moment.
+    # Abstract socket only: a filesystem socket can be unlinked by another
+    # test's server ending on the same display number.
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -noreset -nolisten tcp -nolisten unix \
+      5>"$dpyfile" 2>"$E2E_TMP/xvfb.log" &
     XVFB_PID=$!
-    wait_until 10 test -s "$dpyfile" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$dpyfile")"
-    xdpyinfo >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null && break
+    wait_until 10 eval '[ -s "$dpyfile" ] || ! kill -0 "$XVFB_PID" 2>/dev/null' ||
+      fail "Xvfb did not start"
+    if [ -s "$dpyfile" ]; then
+      export DISPLAY=":$(head -n1 "$dpyfile")"
+      xdpyinfo >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null && break
+    fi
     echo "Xvfb on $DISPLAY does not answer (try $try): $(cat "$E2E_TMP/xvfb.log")" >&2
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true

@@ -126,8 +126,11 @@ pid_t StartXvfb() {
   if (pid == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+    // -noreset: a server that resets as its last client leaves refuses the
+    // next one for a moment. Abstract socket only: a filesystem socket can be
+    // unlinked by another test's server ending on the same display number.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset",
+           "-nolisten", "tcp", "-nolisten", "unix", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
