@@ -218,3 +218,18 @@ close_game() {
   [ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after the close"
   [ -s "$(store_file)" ] || fail "no settings file after the close"
 }
+
+# A missile in flight: a few new yellow pixels against the star field saved
+# in $E2E_TMP/stars.png.
+missile_seen() {
+  shot_field "$E2E_TMP/fire.png"
+  new_yellow "$E2E_TMP/fire.png" "$E2E_TMP/stars.png" "$E2E_TMP/fire_y.png"
+  local n; n=$(white_count "$E2E_TMP/fire_y.png")
+  [ "$n" -ge 4 ] && [ "$n" -le 40 ]
+}
+# Player 1's score panel differs from the one saved in $E2E_TMP/score0c.png.
+score_changed() {
+  shot_status "$E2E_TMP/score1.png"
+  crop "$E2E_TMP/score1.png" 112x31+105+1 "$E2E_TMP/score1c.png"
+  [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
+}

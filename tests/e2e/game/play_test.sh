@@ -73,17 +73,6 @@ pass "ship turned ($turned pixels of its square changed)"
 # score panel shows the points).
 shot_status "$E2E_TMP/score0.png"
 crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
-missile_seen() {
-  shot_field "$E2E_TMP/fire.png"
-  new_yellow "$E2E_TMP/fire.png" "$E2E_TMP/stars.png" "$E2E_TMP/fire_y.png"
-  local n; n=$(white_count "$E2E_TMP/fire_y.png")
-  [ "$n" -ge 4 ] && [ "$n" -le 40 ]
-}
-score_changed() {
-  shot_status "$E2E_TMP/score1.png"
-  crop "$E2E_TMP/score1.png" 112x31+105+1 "$E2E_TMP/score1c.png"
-  [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
-}
 fired=""
 for attempt in 1 2 3; do
   hold Control_L 0.12
