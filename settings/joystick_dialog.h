@@ -2,7 +2,7 @@
 // joystick #2 for each player (module JStick).
 #pragma once
 
-#include "dialog_frame.h"
+#include "settings_dialog.h"
 #include "game_settings.h"
 
 

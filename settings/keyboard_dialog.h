@@ -2,7 +2,7 @@
 // ship controls (module KBoard).
 #pragma once
 
-#include "dialog_frame.h"
+#include "settings_dialog.h"
 #include "game_settings.h"
 
 

@@ -1,5 +1,5 @@
-// dialog_frame.cpp -- the settings dialogs' shared frame.
-#include "dialog_frame.h"
+// settings_dialog.cpp -- the settings dialogs' shared frame.
+#include "settings_dialog.h"
 
 #include <QFont>
 #include <QKeyEvent>

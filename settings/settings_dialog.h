@@ -1,4 +1,4 @@
-// dialog_frame.h -- what the settings dialogs share: fixed size, a caption
+// settings_dialog.h -- what the settings dialogs share: fixed size, a caption
 // without buttons, the dialog font, centred on the screen, no Cancel.
 #pragma once
 
