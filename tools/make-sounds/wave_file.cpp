@@ -57,7 +57,7 @@ std::vector<uint8_t> WaveImage(int32_t rate, const std::vector<uint8_t>& samples
   if (samples.size() & 1) out.push_back(0);
 
   PutId(out, "LIST");
-  Put32(out, static_cast<uint32_t>(imageSize - out.size() - 8));
+  Put32(out, static_cast<uint32_t>(imageSize - out.size() - 4));  // past this field to the end
   PutId(out, "INFO");
   const size_t spare = imageSize - fixed - texts;
   for (size_t i = 0; i < info.size(); ++i) {
