@@ -92,7 +92,7 @@ TClip MakeCrash() {
   for (size_t i = 0; i < clip.Signal.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
     double white = noise.Next();
-    if (noise.Unit() < 0.006 * std::exp(-t / 0.25)) white += 5.0 * noise.Next();
+    if (noise.Unit() < 0.006 * std::exp(-t / 0.25)) white += 2.5 * noise.Next();
     const double cutoff = 350.0 + 6500.0 * std::exp(-t / 0.10);
     const double a = PoleOf(cutoff, rate);
     low1 += a * (white - low1);
@@ -107,6 +107,10 @@ TClip MakeCrash() {
     clip.Signal[i] = bang * (0.7 * std::exp(-t / 0.08) + 0.3 * std::exp(-t / 0.30)) +
                      rumble2 * 6.0 * std::exp(-t / 0.40) + 0.35 * std::sin(thumpPhase) * std::exp(-t / 0.15);
   }
+  // A soft limiter: the bang keeps its body instead of a few spikes setting
+  // the peak and leaving the rest quiet.
+  Normalise(clip.Signal);
+  for (double& v : clip.Signal) v = std::tanh(2.2 * v);
   Finish(clip.Signal, rate, 0.002, 0.12);
   return clip;
 }
@@ -195,26 +199,27 @@ TClip MakeThrust() {
   for (size_t i = 0; i < clip.Signal.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
     const double fall = 1.0 - Smooth((t - hold) / (length - hold));
-    clip.Signal[i] = loop[(i + start) % ThrustLoop] * fall * fall;
+    clip.Signal[i] = loop[(i + start) % ThrustLoop] * fall;
   }
   Normalise(clip.Signal);
   return clip;
 }
 
 // A rising major arpeggio in a bright pulse tone, ending on a ringing
-// sixth-and-octave with a little vibrato.
+// C major chord an octave up with a little vibrato.
 TClip MakeBonus() {
   TClip clip{"bonus", "Bonus",
              "Cheerful rising jingle: a C major arpeggio C5 E5 G5 C6 in a bright pulse tone, ending on a ringing "
-             "C6 and E6",
+             "C6 E6 G6 chord",
              11025, std::vector<double>(8005)};
   const int32_t rate = clip.Rate;
   struct TNote {
     double Start, Frequency, Decay, Weight;
   };
   const TNote notes[] = {
-      {0.00, 523.25, 0.10, 1.0}, {0.08, 659.26, 0.10, 1.0},  {0.16, 783.99, 0.10, 1.0},
-      {0.24, 1046.50, 0.12, 1.0}, {0.34, 1046.50, 0.28, 0.8}, {0.34, 1318.51, 0.28, 0.7},
+      {0.00, 523.25, 0.08, 1.0},  {0.08, 659.26, 0.08, 1.0},  {0.16, 783.99, 0.08, 1.0},
+      {0.24, 1046.50, 0.09, 1.0}, {0.34, 1046.50, 0.28, 0.8}, {0.34, 1318.51, 0.28, 0.65},
+      {0.34, 1567.98, 0.24, 0.45},
   };
   for (size_t i = 0; i < clip.Signal.size(); ++i) {
     const double t = static_cast<double>(i) / rate;

@@ -224,7 +224,8 @@ TEST(SoundClipTest, EveryClipIsAudibleUnclippedCentredAndStartsAndEndsAtSilence)
 
 // While thrust is held the game restarts the clip every 40 ms frame, so its
 // first 441 samples (40 ms at 11025 Hz) play as a loop: the step from the
-// last of them back to the first must be no bigger than the steps inside.
+// last of them back to the first must be small, and so must every step of
+// the loop as played, or each frame carries a click.
 TEST(SoundClipTest, ThrustsFirstFortyMillisecondsLoopWithoutAJump) {
   constexpr size_t Loop = 441;
   const std::vector<uint8_t> s = SamplesOf(3);
@@ -232,12 +233,12 @@ TEST(SoundClipTest, ThrustsFirstFortyMillisecondsLoopWithoutAJump) {
   int32_t peak = 0, widestStep = 0;
   for (size_t i = 0; i < Loop; ++i) {
     peak = std::max(peak, Deviation(s[i]));
-    if (i + 1 < Loop) widestStep = std::max(widestStep, std::abs(s[i + 1] - s[i]));
+    widestStep = std::max(widestStep, std::abs(s[(i + 1) % Loop] - s[i]));
   }
   ASSERT_GE(peak, 48) << "the held-thrust loop is nearly silent";
   const int32_t seam = std::abs(s[Loop - 1] - s[0]);
   EXPECT_LE(seam, peak / 10) << "s[440] " << int(s[Loop - 1]) << ", s[0] " << int(s[0]);
-  EXPECT_LE(seam, widestStep);
+  EXPECT_LE(widestStep, peak / 4) << "a rumble has no steps this steep";
   // A restart a little after the frame (timer jitter) still lands close to the start.
   for (size_t late = Loop; late < Loop + 40; ++late) {
     EXPECT_LE(std::abs(s[late] - s[late - Loop]), 2) << "sample " << late;
