@@ -26,9 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ocr-a, fonts-comic-neue")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The summary above is the first line; this is the long text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Pebblon is an arcade game for the desktop. You steer a small ship across a
+  "Pebblon is an arcade game for the desktop. You steer a small ship across a
 star field through drifting, tumbling rocks: turn, thrust, fire, and jump
 through hyperspace when it gets tight. Big rocks split into medium ones,
 medium into small, and small ones vanish; from round 4 on some small pieces
@@ -37,4 +37,7 @@ round. One or two players take turns, with the keyboard or joysticks; the
 ten best results stay in a high-score table, which the clearscores tool
 empties.")
 
+# Programs move to /usr/games in the package (see the script).
+set(CPACK_PEBBLON_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PebblonDebLayout.cmake)
 include(CPack)
