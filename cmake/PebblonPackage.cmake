@@ -22,9 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PEBBLON_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the binaries (dpkg-shlibdeps); the fonts the texts
-# are drawn in are found by name at run time, so they are listed here.
+# are drawn in are found by name at run time, so they are listed here. DejaVu
+# is the menus' and the help's font: with Liberation alone, fontconfig makes
+# Liberation Mono the sans-serif default.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ocr-a, fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ocr-a, fonts-comic-neue, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary above is the first line; this is the long text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -18,7 +18,7 @@ deb=$tmp/pebblon_${version}_$(dpkg --print-architecture).deb
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
-for dep in fonts-liberation2 fonts-ocr-a fonts-comic-neue libqt6widgets6 libc6; do
+for dep in fonts-liberation2 fonts-ocr-a fonts-comic-neue fonts-dejavu-core libqt6widgets6 libc6; do
   grep -q "\(^\|, \)$dep\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 
