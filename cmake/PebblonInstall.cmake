@@ -38,6 +38,8 @@ foreach(source
   list(APPEND pebblon_gzipped ${gz})
 endforeach()
 add_custom_target(pebblon_dist_files ALL DEPENDS ${pebblon_gzipped})
+# A build of the game alone (./run) is then enough to install it.
+add_dependencies(pebblon pebblon_dist_files)
 
 install(FILES ${PROJECT_SOURCE_DIR}/assets/pebblon.hlp
   DESTINATION ${CMAKE_INSTALL_DATADIR}/pebblon)
