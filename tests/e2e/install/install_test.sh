@@ -73,24 +73,28 @@ start_game
   fail "the entry started $(readlink "/proc/$GAME_PID/exe"), not the installed game"
 
 help_window() { HELP_WID=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Pebblon Help$' | head -n1); [ -n "$HELP_WID" ]; }
+# The share of the help window that is dark ink on its light page.
+help_ink() {
+  import -window "$HELP_WID" "$E2E_TMP/help.png"
+  INK=$(convert "$E2E_TMP/help.png" -colorspace gray -threshold 50% -negate -format '%[fx:mean*100]' info:)
+}
+ink_above() { help_ink && awk -v ink="$INK" -v min="$1" 'BEGIN { exit !(ink > min) }'; }
 xdotool key F1
-wait_until 5 help_window || fail "F1 opened no help window"
-# Let the text lay out, then look at it.
-sleep 0.5
-import -window "$HELP_WID" "$E2E_TMP/help.png"
-# Dark pixels on the light page: the share of the window that is text.
-ink=$(convert "$E2E_TMP/help.png" -colorspace gray -threshold 50% -negate -format '%[fx:mean*100]' info:)
-looked="looked in $prefix/bin/pebblon.hlp, $prefix/share/pebblon/pebblon.hlp"
+wait_until 10 help_window || fail "F1 opened no help window"
+# The contents page fills the window with text; the not-found note is three
+# lines (under 2 % ink). Polled: a busy machine lays the page out late.
 case $mode in
   installed)
+    wait_until 10 ink_above 2.0 || fail "the help window shows little text ($INK % ink)"
     ! grep -q 'not found' "$E2E_TMP/game.out" || fail "the game did not find its help: $(cat "$E2E_TMP/game.out")"
-    # The contents page fills the window with text; the not-found note is three lines.
-    awk -v ink="$ink" 'BEGIN { exit !(ink > 2.0) }' || fail "the help window shows little text ($ink % ink)"
-    pass "F1 shows the installed help ($ink % of the window is text)"
+    pass "F1 shows the installed help ($INK % of the window is text)"
     ;;
   missing_help)
-    grep -qF "$looked" "$E2E_TMP/game.out" || fail "stderr does not say where it looked: $(cat "$E2E_TMP/game.out")"
-    awk -v ink="$ink" 'BEGIN { exit !(ink > 0.1 && ink < 2.0) }' || fail "the help window does not show the short note ($ink % ink)"
+    looked="looked in $prefix/bin/pebblon.hlp, $prefix/share/pebblon/pebblon.hlp"
+    wait_until 10 grep -qF "$looked" "$E2E_TMP/game.out" ||
+      fail "stderr does not say where it looked: $(cat "$E2E_TMP/game.out")"
+    wait_until 10 ink_above 0.1 || fail "the help window is empty"
+    ! ink_above 2.0 || fail "the help window shows more than the short note ($INK % ink)"
     running "$GAME_PID" || fail "the game ended"
     pass "a missing help says where it looked: $(grep -F 'looked in' "$E2E_TMP/game.out")"
     ;;
