@@ -29,16 +29,26 @@ void ApplySetting(const TScriptCommand& c, TControlSettings& controls, TSoundSwi
 
 }  // namespace
 
-TTraceResult RunTrace(const TTraceOptions& options, const std::vector<TScriptCommand>& script,
-                      std::FILE* out) {
-  TJsonOut json(out);
-  TTraceHost host(json);
+void TScriptHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
+                                  const int32_t rounds[2]) {
+  for (int32_t p = 1; p <= numPlayers && p <= 2; ++p) {
+    const int32_t score = scores[p - 1];
+    const int32_t round = rounds[p - 1];
+    const int32_t row = HighScorePlace(Table, score);
+    if (row == 0) continue;
+    Prompted(p, score, round);
+    if (AnswerName) InsertHighScore(Table, row, score, round, Answer);
+  }
+}
+
+void PlayScript(const TTraceOptions& options, const std::vector<TScriptCommand>& script,
+                TScriptHost& host, IScriptWatcher& watcher) {
   TRecordingScreen screen(&host);
   TControlSettings controls;
   TSoundSwitches sounds;
   TEngine engine(host, screen, controls, sounds);
-  host.AttachEngine(&engine);
-  engine.SetListener(&host);
+  watcher.Attach(engine);
+  engine.SetListener(&watcher);
   engine.SetBaseCaption("Pebblon 2.11");
   engine.SeedRandom(options.Seed);
   engine.BuildDirectionTables();
@@ -98,6 +108,13 @@ TTraceResult RunTrace(const TTraceOptions& options, const std::vector<TScriptCom
   } else {
     engine.N1Playerstart1Click();
   }
+}
+
+TTraceResult RunTrace(const TTraceOptions& options, const std::vector<TScriptCommand>& script,
+                      std::FILE* out) {
+  TJsonOut json(out);
+  TTraceHost host(json);
+  PlayScript(options, script, host, host);
   json.Flush();
   return {.Frames = host.Frames, .LimitReached = host.LimitReached};
 }

@@ -3,9 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "engine.h"
+#include "engine_listener.h"
+#include "high_score_table.h"
 #include "trace_script.h"
+#include "virtual_host.h"
 
 namespace pebblon {
 
@@ -22,6 +27,36 @@ struct TTraceResult {
   uint64_t Frames = 0;
   bool LimitReached = false;
 };
+
+// The virtual host of a scripted game. The script's name and cancel commands
+// set the answer to the name prompts; answered names go into a high-score
+// table of the host's own, empty at start.
+class TScriptHost : public TVirtualHost {
+ public:
+  void EnterHighScores(int32_t numPlayers, const int32_t scores[2],
+                       const int32_t rounds[2]) override;
+
+  bool AnswerName = false;  // false: the prompts are cancelled
+  std::string Answer;
+  THighScoreTable Table{};
+
+ protected:
+  // A name is asked for this result (before the answer goes into the table).
+  virtual void Prompted(int32_t /*player*/, int32_t /*score*/, int32_t /*round*/) {}
+};
+
+// Watches a scripted game: given the engine before the start command, then
+// told of every frame and of the end of RunGame.
+class IScriptWatcher : public IEngineListener {
+ public:
+  virtual void Attach(TEngine& engine) = 0;
+};
+
+// Plays one game exactly as pebblon-trace does: the engine set up and seeded
+// on host, every script command scheduled on host's clock, the watcher told
+// of every frame. Returns when the game is over.
+void PlayScript(const TTraceOptions& options, const std::vector<TScriptCommand>& script,
+                TScriptHost& host, IScriptWatcher& watcher);
 
 // Plays one game on the virtual clock, writing JSON Lines to out.
 TTraceResult RunTrace(const TTraceOptions& options, const std::vector<TScriptCommand>& script,
