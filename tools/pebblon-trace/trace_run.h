@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine.h"
 #include "engine_listener.h"
+#include "game_settings.h"
 #include "high_score_table.h"
+#include "recording_screen.h"
 #include "trace_script.h"
 #include "virtual_host.h"
 
@@ -52,9 +55,34 @@ class IScriptWatcher : public IEngineListener {
   virtual void Attach(TEngine& engine) = 0;
 };
 
-// Plays one game exactly as pebblon-trace does: the engine set up and seeded
-// on host, every script command scheduled on host's clock, the watcher told
-// of every frame. Returns when the game is over.
+// One game as pebblon-trace plays it: the engine set up and seeded on host,
+// the watcher told of every frame.
+class TScriptedGame {
+ public:
+  TScriptedGame(const TTraceOptions& options, TScriptHost& host, IScriptWatcher& watcher);
+  TScriptedGame(const TScriptedGame&) = delete;
+  TScriptedGame& operator=(const TScriptedGame&) = delete;
+
+  // A script command, to act at the first pump at or after its time. Commands
+  // may be added while the game runs (from the host's OnPump), as long as the
+  // clock has not yet passed their time.
+  void Schedule(const TScriptCommand& command);
+  // The start command; returns when the game is over.
+  void Play();
+
+ private:
+  void Apply(const TScriptCommand& c);
+
+  TTraceOptions Options;
+  TScriptHost& Host;
+  TRecordingScreen Screen;
+  TControlSettings Controls;
+  TSoundSwitches Sounds;
+  TEngine Engine;
+  std::deque<TScriptCommand> Commands;  // stable addresses for the schedule
+};
+
+// Plays one game exactly as pebblon-trace does, with a whole script.
 void PlayScript(const TTraceOptions& options, const std::vector<TScriptCommand>& script,
                 TScriptHost& host, IScriptWatcher& watcher);
 

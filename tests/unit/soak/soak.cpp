@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,34 +21,9 @@ namespace {
 
 constexpr uint16_t EnterKey = 13;
 
-// Writes script lines in time order; commands due later (a pause lifted, a
-// quit) wait in a queue until the time line reaches them.
-class TScriptWriter {
- public:
-  void At(uint32_t t, std::string command) { Later.emplace(t, std::move(command)); }
-  void Now(uint32_t t, const std::string& command) {
-    Until(t);
-    Line(t, command);
-  }
-  void Until(uint32_t t) {
-    while (!Later.empty() && Later.begin()->first <= t) {
-      Line(Later.begin()->first, Later.begin()->second);
-      Later.erase(Later.begin());
-    }
-  }
-  std::string Text;
-  uint32_t Last = 0;  // the time of the last line written
-
- private:
-  void Line(uint32_t t, const std::string& command) {
-    Last = t;
-    Text += std::to_string(t);
-    Text += ' ';
-    Text += command;
-    Text += '\n';
-  }
-  std::multimap<uint32_t, std::string> Later;
-};
+// Answers to the name prompt: plain, two words, accents, too long, short.
+const char* const Names[] = {"Ada", "Bea Smith", "Zo\xC3\xAB \xC3\x86r\xC3\xB8",
+                             "a name well beyond the twenty characters", "x"};
 
 // Uniform in [lo, hi].
 int32_t Between(TRandom& rng, int32_t lo, int32_t hi) { return lo + rng.RandomInt(hi - lo + 1); }
@@ -75,86 +49,97 @@ std::string JoyReading(TRandom& rng) {
 
 }  // namespace
 
-std::string MakeSoakScript(uint64_t seed, int32_t players, uint32_t horizonMs) {
-  TRandom rng;
-  rng.Seed(seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(players));
-  TScriptWriter out;
+TSoakPlayer::TSoakPlayer(uint64_t seed, int32_t players) {
+  Rng.Seed(seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(players));
+  // A turret spins and fires as fast as the fire control allows, with hardly
+  // any thrust: it lives long and clears rounds, so bonus rounds and golden
+  // rocks come up. The others press anything at any pace.
+  const bool turret = Chance(Rng, 0.5);
+  const double calm = Rng.RandomReal() * Rng.RandomReal();  // mostly near 0
+  StepMin = turret ? 40 : 20;
+  StepMax = turret ? 40 : Between(Rng, 20, 240);
+  FireToggle = turret ? 1.0 : 0.3 + 0.7 * Rng.RandomReal();
+  Turn = turret ? 1.0 : 0.9 * Rng.RandomReal();
+  Thrust = turret ? 0.01 * calm : 0.3 * Rng.RandomReal();
+  Hyper = turret ? 0.005 * calm : 0.05 * Rng.RandomReal();
+  Enter = 0.02 + 0.3 * Rng.RandomReal();
+  Joy = turret ? 0.01 * calm : 0.1 * Rng.RandomReal();
+  Rare = turret ? 4000 : 1000;  // odds of the rarer commands, per step
+  LeftFirst = Chance(Rng, 0.5);
 
+  Line(0, Chance(Rng, 0.8) ? "name " + std::string(OneOf(Rng, Names)) : "cancel");
+  if (Chance(Rng, 0.05)) Later(static_cast<uint32_t>(Between(Rng, 2000, 400000)), "quit");
+  if (Chance(Rng, 0.02)) Later(static_cast<uint32_t>(Between(Rng, 2000, 400000)), "close");
+}
+
+void TSoakPlayer::Line(uint32_t t, const std::string& command) {
+  // Whatever fell due meanwhile comes first, in time order.
+  std::sort(Pending.begin(), Pending.end(), [](const TLater& a, const TLater& b) { return a.T < b.T; });
+  size_t due = 0;
+  while (due < Pending.size() && Pending[due].T <= t) {
+    Out += std::to_string(Pending[due].T) + " " + Pending[due].Command + "\n";
+    ++due;
+  }
+  Pending.erase(Pending.begin(), Pending.begin() + static_cast<std::ptrdiff_t>(due));
+  Out += std::to_string(t) + " " + command + "\n";
+}
+
+void TSoakPlayer::Later(uint32_t t, std::string command) { Pending.push_back({t, std::move(command)}); }
+
+std::string TSoakPlayer::Until(uint32_t untilMs) {
+  while (T + static_cast<uint32_t>(StepMax) <= untilMs) Step();
+  return std::exchange(Out, {});
+}
+
+void TSoakPlayer::Step() {
   static const char* const Controls[] = {"FireKey", "ThrustKey", "LeftKey", "RightKey",
                                          "HyperSpaceKey"};
   static const char* const Sounds[] = {"PhaserSounds", "CrashSounds", "ThrustSounds",
                                        "HyperSpaceSounds", "BonusSounds"};
-  static const char* const Names[] = {"Ada", "Bea Smith", "Zo\xC3\xAB \xC3\x86r\xC3\xB8-\xC3\x91" "and\xC3\xBA",
-                                      "a name well beyond the twenty characters", "x"};
   static const int32_t JoystickChoices[] = {0, 1, 2, 3, -1};
-  uint16_t keys[5] = {17, 38, 37, 39, 32};  // as Controls: the game's defaults
 
-  // Each game has a temper of its own. A turret spins and fires as fast as
-  // the fire control allows, with hardly any thrust: it lives long and
-  // clears rounds, so bonus rounds and golden rocks come up. The others
-  // press anything at any pace.
-  const bool turret = Chance(rng, 0.5);
-  const double calm = rng.RandomReal() * rng.RandomReal();  // mostly near 0
-  const int32_t stepMin = turret ? 40 : 20;
-  const int32_t stepMax = turret ? 40 : Between(rng, 20, 240);
-  const double fireToggle = turret ? 1.0 : 0.3 + 0.7 * rng.RandomReal();
-  const double turn = turret ? 1.0 : 0.9 * rng.RandomReal();
-  const double thrust = turret ? 0.01 * calm : 0.3 * rng.RandomReal();
-  const double hyper = turret ? 0.005 * calm : 0.05 * rng.RandomReal();
-  const double enter = 0.02 + 0.3 * rng.RandomReal();
-  const double joy = turret ? 0.01 * calm : 0.1 * rng.RandomReal();
-  const int32_t rare = turret ? 4000 : 1000;  // odds of the rarer commands, per step
-  const bool leftFirst = Chance(rng, 0.5);
-
-  out.Now(0, Chance(rng, 0.8) ? "name " + std::string(OneOf(rng, Names)) : "cancel");
-  if (Chance(rng, 0.05)) out.At(static_cast<uint32_t>(Between(rng, 2000, 400000)), "quit");
-  if (Chance(rng, 0.02)) out.At(static_cast<uint32_t>(Between(rng, 2000, 400000)), "close");
-
-  bool fire = false;
-  uint32_t t = 0;
-  while (t < horizonMs) {
-    t += static_cast<uint32_t>(Between(rng, stepMin, stepMax));
-    const int32_t roll = rng.RandomInt(rare);
-    if (roll < 4) {
-      const int32_t which = rng.RandomInt(5);
-      keys[which] = KeyCodeTable[static_cast<size_t>(rng.RandomInt(KeyCodeCount))].Code;
-      out.Now(t, std::string("set ") + Controls[which] + " " + std::to_string(keys[which]));
-    } else if (roll < 8) {
-      out.Now(t, std::string("set Joystick") + std::to_string(1 + rng.RandomInt(2)) + " " +
-                     std::to_string(OneOf(rng, JoystickChoices)));
-    } else if (roll < 11) {
-      out.Now(t, std::string("set ") + OneOf(rng, Sounds) + " " + std::to_string(rng.RandomInt(2)));
-    } else if (roll < 14) {
-      out.Now(t, "pause");
-      out.At(t + static_cast<uint32_t>(Between(rng, 0, 20000)), "pause");
-    } else if (roll < 16) {
-      // The focus goes and comes back; the game stays paused until unpaused.
-      const uint32_t back = t + static_cast<uint32_t>(Between(rng, 0, 5000));
-      out.Now(t, "deactivate");
-      out.At(back, "activate");
-      out.At(back + static_cast<uint32_t>(Between(rng, 0, 5000)), "pause");
-    } else if (roll < 18) {
-      out.Now(t, Chance(rng, 0.7) ? "name " + std::string(OneOf(rng, Names)) : "cancel");
-    } else {
-      if (Chance(rng, joy)) out.Now(t, JoyReading(rng));
-      if (Chance(rng, fireToggle)) fire = !fire;
-      std::set<uint16_t> down;
-      if (fire) down.insert(keys[0]);
-      if (Chance(rng, thrust)) down.insert(keys[1]);
-      if (Chance(rng, turn)) down.insert(keys[Chance(rng, 0.9) == leftFirst ? 2 : 3]);
-      if (Chance(rng, 0.02)) down.insert(keys[2]), down.insert(keys[3]);
-      if (Chance(rng, hyper)) down.insert(keys[4]);
-      if (Chance(rng, enter)) down.insert(EnterKey);
-      if (Chance(rng, 0.03)) down.insert(KeyCodeTable[static_cast<size_t>(rng.RandomInt(KeyCodeCount))].Code);
-      std::string list;
-      for (const uint16_t k : down) list += (list.empty() ? "" : ",") + std::to_string(k);
-      out.Now(t, "keys " + (list.empty() ? std::string("-") : list));
+  T += static_cast<uint32_t>(Between(Rng, StepMin, StepMax));
+  const uint32_t t = T;
+  const int32_t roll = Rng.RandomInt(Rare);
+  if (roll < 4) {
+    const int32_t which = Rng.RandomInt(5);
+    Keys[which] = KeyCodeTable[static_cast<size_t>(Rng.RandomInt(KeyCodeCount))].Code;
+    Line(t, std::string("set ") + Controls[which] + " " + std::to_string(Keys[which]));
+  } else if (roll < 8) {
+    Line(t, "set Joystick" + std::to_string(1 + Rng.RandomInt(2)) + " " +
+                std::to_string(OneOf(Rng, JoystickChoices)));
+  } else if (roll < 11) {
+    Line(t, std::string("set ") + OneOf(Rng, Sounds) + " " + std::to_string(Rng.RandomInt(2)));
+  } else if (roll < 14) {
+    Line(t, "pause");
+    Later(t + static_cast<uint32_t>(Between(Rng, 0, 20000)), "pause");
+  } else if (roll < 16) {
+    // The focus goes and comes back; the game stays paused until unpaused.
+    const uint32_t back = t + static_cast<uint32_t>(Between(Rng, 0, 5000));
+    Line(t, "deactivate");
+    Later(back, "activate");
+    Later(back + static_cast<uint32_t>(Between(Rng, 0, 5000)), "pause");
+  } else if (roll < 18) {
+    Line(t, Chance(Rng, 0.7) ? "name " + std::string(OneOf(Rng, Names)) : "cancel");
+  } else {
+    if (Chance(Rng, Joy)) Line(t, JoyReading(Rng));
+    if (Chance(Rng, FireToggle)) Fire = !Fire;
+    uint16_t down[8];
+    size_t n = 0;
+    if (Fire) down[n++] = Keys[0];
+    if (Chance(Rng, Thrust)) down[n++] = Keys[1];
+    if (Chance(Rng, Turn)) down[n++] = Keys[Chance(Rng, 0.9) == LeftFirst ? 2 : 3];
+    if (Chance(Rng, 0.02)) down[n++] = Keys[2], down[n++] = Keys[3];
+    if (Chance(Rng, Hyper)) down[n++] = Keys[4];
+    if (Chance(Rng, Enter)) down[n++] = EnterKey;
+    if (Chance(Rng, 0.03)) down[n++] = KeyCodeTable[static_cast<size_t>(Rng.RandomInt(KeyCodeCount))].Code;
+    std::string list;
+    for (size_t i = 0; i < n; ++i) {
+      if (i > 0) list += ',';
+      list += std::to_string(down[i]);
     }
+    Line(t, "keys " + (list.empty() ? std::string("-") : list));
   }
-  out.Until(UINT32_MAX);
-  // Enter is none of the five control keys.
-  out.Now(std::max(out.Last, horizonMs), "keys 13");
-  return out.Text;
 }
 
 namespace {
@@ -245,7 +230,10 @@ TSoakFailure Fail(const TSoakOptions& options, uint64_t seed, const TSoakWatch& 
                                 ("soak-" + std::to_string(options.Players) + "p-seed" +
                                  std::to_string(seed) + ".script"));
   f.ScriptPath = path.string();
-  std::ofstream(path, std::ios::binary) << script;
+  // The soak's player would have played on; the replay ends the game with
+  // Enter alone held, which answers a hand-over and is no control key.
+  const uint32_t last = static_cast<uint32_t>(std::stoul(script.substr(script.rfind('\n', script.size() - 2) + 1)));
+  std::ofstream(path, std::ios::binary) << script << last << " keys 13\n";
   f.Replay = std::string(PEBBLON_TRACE_EXE) + " --players " + std::to_string(options.Players) +
              " --seed " + std::to_string(seed) + " --script " + Quoted(f.ScriptPath);
   f.Report = "engine soak: " + f.Rule + "\n  game: " + std::to_string(options.Players) +
@@ -260,53 +248,67 @@ TSoakFailure Fail(const TSoakOptions& options, uint64_t seed, const TSoakWatch& 
 }  // namespace
 
 TSoakResult RunSoak(const TSoakOptions& options) {
+  // The player stays this far ahead of the game's clock; no single wait of
+  // the engine sleeps longer (the longest is the bonus result's 4 s).
+  constexpr uint32_t AheadMs = 30000;
+  constexpr uint32_t PieceMs = 10000;
   TSoakResult result;
   for (uint64_t seed = options.FirstSeed; result.Frames < options.MinFrames; ++seed) {
-    // A script as long as the game needs: one that the game outlasts is made
-    // twice as long and the game played again (the same up to the shorter
-    // script's end).
-    for (uint32_t horizon = 2 * 60 * 1000;; horizon *= 2) {
-      const std::string text = MakeSoakScript(seed, options.Players, horizon);
-      std::vector<TScriptCommand> script;
-      std::string error;
-      if (!ParseScript(text, script, error)) {
-        TSoakFailure f;
-        f.Seed = seed;
-        f.Rule = "the soak made a bad script: " + error;
-        f.Report = "engine soak: seed " + std::to_string(seed) + ": " + f.Rule;
-        result.Failure = f;
-        return result;
+    TTraceOptions trace;
+    trace.Players = options.Players;
+    trace.Seed = seed;
+    TSoakHost host;
+    TSoakResult game;
+    TSoakWatch watch(host, options.Players, options.ExtraRule, game);
+    TScriptedGame scripted(trace, host, watch);
+    TSoakPlayer player(seed, options.Players);
+    std::string text;  // the script so far
+    std::string error;
+    uint32_t ahead = 0;
+    const auto playOn = [&] {
+      while (error.empty() && ahead < host.Now + AheadMs) {
+        ahead += PieceMs;
+        const std::string piece = player.Until(ahead);
+        std::vector<TScriptCommand> commands;
+        if (!ParseScript(piece, commands, error)) {
+          host.RequestClose();  // the game ends at once; the error is reported
+          break;
+        }
+        for (const TScriptCommand& c : commands) scripted.Schedule(c);
+        text += piece;
       }
-      TTraceOptions trace;
-      trace.Players = options.Players;
-      trace.Seed = seed;
-      TSoakHost host;
-      TSoakResult game;
-      TSoakWatch watch(host, options.Players, options.ExtraRule, game);
-      PlayScript(trace, script, host, watch);
-      if (!watch.Broken.empty()) {
-        result.Failure = Fail(options, seed, watch, text);
-        return result;
-      }
-      if (host.Now > horizon && horizon < LongestScriptMs) continue;
+    };
+    playOn();
+    host.OnPump = playOn;
+    scripted.Play();
+    if (!error.empty()) {
+      TSoakFailure f;
+      f.Seed = seed;
+      f.Rule = "the soak made a bad script: " + error;
+      f.Report = "engine soak: seed " + std::to_string(seed) + ": " + f.Rule;
+      result.Failure = f;
+      return result;
+    }
+    if (!watch.Broken.empty()) {
+      result.Failure = Fail(options, seed, watch, text);
+      return result;
+    }
 
-      result.Frames += watch.Frames;
-      result.Games += 1;
-      result.LastSeed = seed;
-      for (int32_t i = 0; i < 4; ++i) result.PhaseFrames[i] += game.PhaseFrames[i];
-      result.GoldenFrames += game.GoldenFrames;
-      result.HighestRound = std::max(result.HighestRound, game.HighestRound);
-      result.HandOvers += host.HandOvers;
-      result.Pauses += host.Pauses;
-      result.NamePrompts += host.NamePrompts;
-      if (watch.Closed) {
-        ++result.EndedByClose;
-      } else if (watch.OutOfLives) {
-        ++result.EndedByLives;
-      } else {
-        ++result.EndedByQuit;
-      }
-      break;
+    result.Frames += watch.Frames;
+    result.Games += 1;
+    result.LastSeed = seed;
+    for (int32_t i = 0; i < 4; ++i) result.PhaseFrames[i] += game.PhaseFrames[i];
+    result.GoldenFrames += game.GoldenFrames;
+    result.HighestRound = std::max(result.HighestRound, game.HighestRound);
+    result.HandOvers += host.HandOvers;
+    result.Pauses += host.Pauses;
+    result.NamePrompts += host.NamePrompts;
+    if (watch.Closed) {
+      ++result.EndedByClose;
+    } else if (watch.OutOfLives) {
+      ++result.EndedByLives;
+    } else {
+      ++result.EndedByQuit;
     }
   }
   return result;

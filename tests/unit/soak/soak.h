@@ -10,24 +10,52 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine_listener.h"
+#include "random.h"
 #include "world.h"
 
 namespace pebblon::soak {
 
-// The random inputs of one game up to horizonMs: the configured control keys
-// and others, both joysticks and their choice, key and sound settings, pause,
-// focus changes, quit and close now and then, Enter for the hand-over and
-// answers to the name prompts. After the horizon Enter alone stays held, so
-// that a last "Press Enter" is answered and no control key holds up "Game
-// Over". A longer horizon only adds lines after the shorter one's: the game
-// is the same up to the shorter horizon.
-std::string MakeSoakScript(uint64_t seed, int32_t players, uint32_t horizonMs);
+// The random player of one game: the configured control keys and others,
+// both joysticks and their choice, key and sound settings, pause, focus
+// changes, quit and close now and then, Enter for the hand-over and answers
+// to the name prompts. It plays as long as the game lasts, its script made
+// piece by piece; the pieces joined are one pebblon-trace script.
+class TSoakPlayer {
+ public:
+  TSoakPlayer(uint64_t seed, int32_t players);
+  // The script's next lines, up to time untilMs.
+  std::string Until(uint32_t untilMs);
 
-// A game's script starts 2 minutes long and doubles while the game outlasts
-// it, up to this, well inside pebblon-trace's default limit of one hour.
-constexpr uint32_t LongestScriptMs = 32 * 60 * 1000;
+ private:
+  struct TLater {
+    uint32_t T;
+    std::string Command;
+  };
+  void Line(uint32_t t, const std::string& command);
+  void Later(uint32_t t, std::string command);
+  void Step();
+
+  TRandom Rng;
+  std::string Out;
+  std::vector<TLater> Pending;  // due later: a pause lifted, a quit
+  uint32_t T = 0;               // the time of the last step
+  bool Fire = false;
+  uint16_t Keys[5] = {17, 38, 37, 39, 32};  // fire, thrust, left, right, hyperspace
+  // The game's temper.
+  int32_t StepMin = 20;
+  int32_t StepMax = 240;
+  double FireToggle = 0;
+  double Turn = 0;
+  double Thrust = 0;
+  double Hyper = 0;
+  double Enter = 0;
+  double Joy = 0;
+  int32_t Rare = 1000;
+  bool LeftFirst = false;
+};
 
 using TExtraRule = std::function<std::string(const TWorld&, TFramePhase)>;
 

@@ -2,7 +2,6 @@
 #include "world_check.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "engine.h"
 
@@ -31,14 +30,17 @@ std::string Outside(const std::string& what, int64_t v, int64_t lo, int64_t hi) 
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
-auto Fields(const TShip& s) {
-  return std::tie(s.X, s.Y, s.DX, s.DY, s.Heading, s.PrevX, s.PrevY, s.HyperspaceCount,
-                  s.Thrusting);
+// Field by field, written out: this runs every frame, also unoptimised.
+bool Same(const TShip& a, const TShip& b) {
+  return a.X == b.X && a.Y == b.Y && a.DX == b.DX && a.DY == b.DY && a.Heading == b.Heading &&
+         a.PrevX == b.PrevX && a.PrevY == b.PrevY && a.HyperspaceCount == b.HyperspaceCount &&
+         a.Thrusting == b.Thrusting;
 }
 
-auto Fields(const TRock& r) {
-  return std::tie(r.Active, r.Golden, r.X, r.Y, r.DX, r.DY, r.PrevX, r.PrevY, r.SizeClass,
-                  r.AnimCounter, r.Spin);
+bool Same(const TRock& a, const TRock& b) {
+  return a.Active == b.Active && a.Golden == b.Golden && a.X == b.X && a.Y == b.Y &&
+         a.DX == b.DX && a.DY == b.DY && a.PrevX == b.PrevX && a.PrevY == b.PrevY &&
+         a.SizeClass == b.SizeClass && a.AnimCounter == b.AnimCounter && a.Spin == b.Spin;
 }
 
 }  // namespace
@@ -53,27 +55,26 @@ TWorldCheck::TPlayerState TWorldCheck::StateOf(const TWorld& w, int32_t p) {
           .RoundNum = w.RoundNum[p]};
 }
 
-std::string TWorldCheck::Changed(const TPlayerState& was, const TPlayerState& now) {
-  if (Fields(was.Ship) != Fields(now.Ship)) return "ship";
+std::string TWorldCheck::Changed(const TPlayerState& was, const TWorld& w, int32_t p) {
+  if (!Same(was.Ship, w.Ships[p])) return "ship";
   for (int32_t i = 1; i <= RockSlots; ++i) {
-    if (Fields(was.Rocks[i]) != Fields(now.Rocks[i])) return "rock slot " + Num(i);
+    if (!Same(was.Rocks[i], w.Rocks[p][i])) return "rock slot " + Num(i);
   }
-  if (was.RocksLeft != now.RocksLeft) return "RocksLeft";
-  if (was.Score != now.Score) return "Score";
-  if (was.RockSpeed != now.RockSpeed) return "RockSpeed";
-  if (was.Lives != now.Lives) return "Lives";
-  if (was.RoundNum != now.RoundNum) return "RoundNum";
+  if (was.RocksLeft != w.RocksLeft[p]) return "RocksLeft";
+  if (was.Score != w.Score[p]) return "Score";
+  if (was.RockSpeed != w.RockSpeed[p]) return "RockSpeed";
+  if (was.Lives != w.Lives[p]) return "Lives";
+  if (was.RoundNum != w.RoundNum[p]) return "RoundNum";
   return {};
 }
 
 std::string TWorldCheck::Frame(const TWorld& w, TFramePhase phase) {
   const bool bonus = phase == TFramePhase::warmup || phase == TFramePhase::formation;
-  const std::string inPhase = std::string(" in a ") + PhaseNames[static_cast<int32_t>(phase)] +
-                              " frame";
   if (w.NumPlayers != Players) return "NumPlayers " + Num(w.NumPlayers) + " in a game of " + Num(Players);
   if (!In(w.CurPlayer, 1, Players)) return Outside("CurPlayer", w.CurPlayer, 1, Players);
   if (w.InBonusRound != bonus) {
-    return std::string("InBonusRound ") + (w.InBonusRound ? "set" : "clear") + inPhase;
+    return std::string("InBonusRound ") + (w.InBonusRound ? "set" : "clear") + " in a " +
+           PhaseNames[static_cast<int32_t>(phase)] + " frame";
   }
   if (!In(w.ShieldCount, 0, ShieldFrames)) return Outside("ShieldCount", w.ShieldCount, 0, ShieldFrames);
   for (int32_t p = 1; p <= Players; ++p) {
@@ -118,16 +119,16 @@ std::string TWorldCheck::OnePlayer(const TWorld& w, int32_t p, TFramePhase phase
   for (int32_t i = 1; i <= RockSlots; ++i) {
     const TRock& r = w.Rocks[p][i];
     if (!r.Active) continue;
-    const std::string rock = "rock slot " + Num(i);
+    const auto rock = [i] { return "rock slot " + Num(i); };
     ++active;
     highestActive = i;
     if (!r.Golden) ++counting;
-    if (!In(r.SizeClass, rsBig, rsSmall)) return Outside(rock + " SizeClass", r.SizeClass, rsBig, rsSmall);
-    if (r.Golden && r.SizeClass != rsSmall) return rock + " golden with SizeClass " + Num(r.SizeClass);
-    if (!In(r.AnimCounter, 0, AnimSteps - 1)) return Outside(rock + " AnimCounter", r.AnimCounter, 0, AnimSteps - 1);
-    if (!In(r.Spin, -2, 2)) return Outside(rock + " Spin", r.Spin, -2, 2);
-    if (inField && !In(r.X, 0, w.FieldWidth)) return Outside(rock + " X", r.X, 0, w.FieldWidth);
-    if (inField && !In(r.Y, 0, w.FieldHeight)) return Outside(rock + " Y", r.Y, 0, w.FieldHeight);
+    if (!In(r.SizeClass, rsBig, rsSmall)) return Outside(rock() + " SizeClass", r.SizeClass, rsBig, rsSmall);
+    if (r.Golden && r.SizeClass != rsSmall) return rock() + " golden with SizeClass " + Num(r.SizeClass);
+    if (!In(r.AnimCounter, 0, AnimSteps - 1)) return Outside(rock() + " AnimCounter", r.AnimCounter, 0, AnimSteps - 1);
+    if (!In(r.Spin, -2, 2)) return Outside(rock() + " Spin", r.Spin, -2, 2);
+    if (inField && !In(r.X, 0, w.FieldWidth)) return Outside(rock() + " X", r.X, 0, w.FieldWidth);
+    if (inField && !In(r.Y, 0, w.FieldHeight)) return Outside(rock() + " Y", r.Y, 0, w.FieldHeight);
   }
   if (w.RocksLeft[p] != counting) {
     return "RocksLeft " + Num(w.RocksLeft[p]) + " but " + Num(counting) + " active non-golden rocks";
@@ -155,11 +156,11 @@ std::string TWorldCheck::Missiles(const TWorld& w, TFramePhase phase) const {
   const bool inField = phase == TFramePhase::play || phase == TFramePhase::crash;
   for (int32_t i = 1; i <= MissileSlots; ++i) {
     const TMissile& m = w.Missiles[i];
-    const std::string missile = "missile slot " + Num(i);
-    if (!In(m.TimeToLive, 0, MissileLife)) return Outside(missile + " TimeToLive", m.TimeToLive, 0, MissileLife);
+    const auto missile = [i] { return "missile slot " + Num(i); };
+    if (!In(m.TimeToLive, 0, MissileLife)) return Outside(missile() + " TimeToLive", m.TimeToLive, 0, MissileLife);
     if (m.TimeToLive == 0 || !inField) continue;
-    if (!In(m.X, 0, w.FieldWidth)) return Outside(missile + " X", m.X, 0, w.FieldWidth);
-    if (!In(m.Y, 0, w.FieldHeight)) return Outside(missile + " Y", m.Y, 0, w.FieldHeight);
+    if (!In(m.X, 0, w.FieldWidth)) return Outside(missile() + " X", m.X, 0, w.FieldWidth);
+    if (!In(m.Y, 0, w.FieldHeight)) return Outside(missile() + " Y", m.Y, 0, w.FieldHeight);
   }
   return {};
 }
@@ -189,7 +190,7 @@ std::string TWorldCheck::SincePrevious(const TWorld& w, TFramePhase phase) const
   if (w.CurPlayer == PrevCurPlayer) {
     for (int32_t p = 1; p <= MaxPlayers; ++p) {
       if (p == w.CurPlayer) continue;
-      const std::string what = Changed(Waiting[p], StateOf(w, p));
+      const std::string what = Changed(Waiting[p], w, p);
       if (!what.empty()) {
         return "player " + Num(p) + "'s " + what + " changed during player " +
                Num(w.CurPlayer) + "'s turn";

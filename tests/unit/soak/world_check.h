@@ -31,7 +31,8 @@ class TWorldCheck {
     int32_t RoundNum = 0;
   };
   static TPlayerState StateOf(const TWorld& w, int32_t p);
-  static std::string Changed(const TPlayerState& was, const TPlayerState& now);
+  // What of player p's state differs from was: "ship", "rock slot 3", ...
+  static std::string Changed(const TPlayerState& was, const TWorld& w, int32_t p);
 
   std::string OnePlayer(const TWorld& w, int32_t p, TFramePhase phase) const;
   std::string Missiles(const TWorld& w, TFramePhase phase) const;
