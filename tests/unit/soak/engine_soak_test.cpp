@@ -1,4 +1,9 @@
 // engine_soak_test.cpp -- random whole games against the world's invariants.
+//
+// A failure names the rule, the seed and the frame, and prints the
+// pebblon-trace command that plays the same game; its script is written to
+// the test's working folder. A longer soak, or other seeds:
+//   PEBBLON_SOAK_FRAMES=20000000 PEBBLON_SOAK_SEED=1000 engine_soak_test --gtest_filter='EngineSoak.*Games'
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,15 +29,30 @@ uint64_t FromEnvironment(const char* name, uint64_t fallback) {
   return v != nullptr && *v != '\0' ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
+constexpr uint64_t SoakFrames = 500000;  // each: a million frames for both
+
 void Soak(int32_t players) {
   TSoakOptions options;
   options.Players = players;
   options.FirstSeed = FromEnvironment("PEBBLON_SOAK_SEED", 1);
-  options.MinFrames = FromEnvironment("PEBBLON_SOAK_FRAMES", 500000);
-  const TSoakResult result = RunSoak(options);
-  std::cout << players << " player(s), seeds " << options.FirstSeed << ".." << result.LastSeed
-            << ": " << result.Summary() << "\n";
-  ASSERT_FALSE(result.Failure) << result.Failure->Report;
+  options.MinFrames = FromEnvironment("PEBBLON_SOAK_FRAMES", SoakFrames);
+  const TSoakResult r = RunSoak(options);
+  std::cout << players << " player(s), seeds " << options.FirstSeed << ".." << r.LastSeed << ": "
+            << r.Summary() << "\n";
+  ASSERT_FALSE(r.Failure) << r.Failure->Report;
+  // The standard run must have reached every kind of frame and event it
+  // checks: a player that never got there would soak nothing.
+  if (options.FirstSeed != 1 || options.MinFrames != SoakFrames) return;
+  for (int32_t phase = 0; phase < 4; ++phase) EXPECT_GT(r.PhaseFrames[phase], 0u) << phase;
+  EXPECT_GT(r.GoldenFrames, 0u);
+  EXPECT_GT(r.Pauses, 0u);
+  EXPECT_GT(r.NamePrompts, 0u);
+  EXPECT_GT(r.EndedByLives, 0u);
+  EXPECT_GT(r.EndedByQuit, 0u);
+  EXPECT_GT(r.EndedByClose, 0u);
+  if (players == 2) {
+    EXPECT_GT(r.HandOvers, 0u);
+  }
 }
 
 TEST(EngineSoak, OnePlayerGames) { Soak(1); }

@@ -64,6 +64,7 @@ TSoakPlayer::TSoakPlayer(uint64_t seed, int32_t players) {
   Hyper = turret ? 0.005 * calm : 0.05 * Rng.RandomReal();
   Enter = 0.02 + 0.3 * Rng.RandomReal();
   Joy = turret ? 0.01 * calm : 0.1 * Rng.RandomReal();
+  Stray = turret ? 0.0 : 0.03;
   Rare = turret ? 4000 : 1000;  // odds of the rarer commands, per step
   LeftFirst = Chance(Rng, 0.5);
 
@@ -132,7 +133,7 @@ void TSoakPlayer::Step() {
     if (Chance(Rng, 0.02)) down[n++] = Keys[2], down[n++] = Keys[3];
     if (Chance(Rng, Hyper)) down[n++] = Keys[4];
     if (Chance(Rng, Enter)) down[n++] = EnterKey;
-    if (Chance(Rng, 0.03)) down[n++] = KeyCodeTable[static_cast<size_t>(Rng.RandomInt(KeyCodeCount))].Code;
+    if (Chance(Rng, Stray)) down[n++] = KeyCodeTable[static_cast<size_t>(Rng.RandomInt(KeyCodeCount))].Code;
     std::string list;
     for (size_t i = 0; i < n; ++i) {
       if (i > 0) list += ',';
@@ -228,7 +229,8 @@ TSoakFailure Fail(const TSoakOptions& options, uint64_t seed, const TSoakWatch& 
   const std::filesystem::path path =
       std::filesystem::absolute(std::filesystem::path(options.ScriptDir) /
                                 ("soak-" + std::to_string(options.Players) + "p-seed" +
-                                 std::to_string(seed) + ".script"));
+                                 std::to_string(seed) + ".script"))
+          .lexically_normal();
   f.ScriptPath = path.string();
   // The soak's player would have played on; the replay ends the game with
   // Enter alone held, which answers a hand-over and is no control key.

@@ -53,6 +53,7 @@ class TSoakPlayer {
   double Hyper = 0;
   double Enter = 0;
   double Joy = 0;
+  double Stray = 0;  // a key that is no control
   int32_t Rare = 1000;
   bool LeftFirst = false;
 };
