@@ -3,6 +3,8 @@
 
 #include "trace_output.h"
 
+#include <utility>
+
 namespace pebblon {
 
 namespace {
@@ -53,8 +55,8 @@ TScriptedGame::TScriptedGame(const TTraceOptions& options, TScriptHost& host,
   host.OnLimit = [this] { Engine.FormCloseQuery(); };
 }
 
-void TScriptedGame::Schedule(const TScriptCommand& command) {
-  const TScriptCommand& c = Commands.emplace_back(command);
+void TScriptedGame::Schedule(TScriptCommand command) {
+  const TScriptCommand& c = Commands.emplace_back(std::move(command));
   Host.At(c.T, [this, &c] { Apply(c); });
 }
 

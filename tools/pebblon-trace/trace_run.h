@@ -66,7 +66,7 @@ class TScriptedGame {
   // A script command, to act at the first pump at or after its time. Commands
   // may be added while the game runs (from the host's OnPump), as long as the
   // clock has not yet passed their time.
-  void Schedule(const TScriptCommand& command);
+  void Schedule(TScriptCommand command);
   // The start command; returns when the game is over.
   void Play();
 

@@ -267,16 +267,16 @@ TSoakResult RunSoak(const TSoakOptions& options) {
     std::string text;  // the script so far
     std::string error;
     uint32_t ahead = 0;
+    std::vector<TScriptCommand> commands;  // kept: its room serves every piece
     const auto playOn = [&] {
       while (error.empty() && ahead < host.Now + AheadMs) {
         ahead += PieceMs;
         const std::string piece = player.Until(ahead);
-        std::vector<TScriptCommand> commands;
         if (!ParseScript(piece, commands, error)) {
           host.RequestClose();  // the game ends at once; the error is reported
           break;
         }
-        for (const TScriptCommand& c : commands) scripted.Schedule(c);
+        for (TScriptCommand& c : commands) scripted.Schedule(std::move(c));
         text += piece;
       }
     };
