@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,6 +121,24 @@ TEST_F(TForm1Test, ItemsHaveTheirShortcutsAndStartUpStates) {
     EXPECT_EQ(action->isCheckable(), item.Checkable);
     EXPECT_FALSE(action->isChecked());
   }
+}
+
+// As on a desktop, a checked "Pause" shows a check mark and an unchecked
+// one nothing at all: its check column looks like that of a plain item.
+TEST_F(TForm1Test, PauseShowsACheckMarkOnlyWhenChecked) {
+  QMenu& menu = *Form->Game1;
+  menu.adjustSize();
+  const auto checkColumn = [&menu](QAction* item) {
+    const QRect place = menu.actionGeometry(item);
+    return menu.grab().toImage().copy(QRect(place.left() + 1, place.top() + 1,
+                                            place.height() - 2, place.height() - 2));
+  };
+  Form->N1Playerstart1->setEnabled(false);
+  Form->Pause1->setEnabled(false);
+  const QImage plain = checkColumn(Form->N1Playerstart1);
+  EXPECT_EQ(checkColumn(Form->Pause1), plain);
+  Form->Pause1->setChecked(true);
+  EXPECT_NE(checkColumn(Form->Pause1), plain);
 }
 
 TEST_F(TForm1Test, DesignedSizeShowsThePlayfieldOneToOne) {
