@@ -172,9 +172,14 @@ running() {
 # code in EXIT_RC, the time it took in EXIT_MS. Not in a subshell: only this
 # shell can reap its children.
 wait_exit() {
-  local pid=$1 seconds=$2 start
+  local pid=$1 seconds=$2 start deadline
   start=$(now_ms)
-  wait_until "$seconds" eval "! running $pid" || return 1
+  deadline=$(( start + seconds * 1000 ))
+  # Polled every 10 ms: exit times are checked against half a second.
+  while running "$pid"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
   EXIT_MS=$(( $(now_ms) - start ))
   EXIT_RC=0
   wait "$pid" || EXIT_RC=$?
