@@ -77,6 +77,11 @@ class KeyboardDialogTest : public DialogTest {
     List(row).setCurrentIndex(index);
   }
   void Click(const char* button) { Child<QPushButton>(Form, button)->click(); }
+  // The five keys, in row order.
+  std::vector<int> Keys() const {
+    return {Controls.FireKey, Controls.ThrustKey, Controls.LeftKey, Controls.RightKey,
+            Controls.HyperSpaceKey};
+  }
   std::vector<std::string> Shown() {
     std::vector<std::string> shown;
     for (int row = 0; row < 5; ++row) shown.push_back(List(row).currentText().toStdString());
@@ -234,11 +239,9 @@ TEST_F(KeyboardDialogTest, EnterPressesOkNeverADefaultButton) {
       Form.show();
       for (int row = 0; row < 5; ++row) Choose(row, "Keypad 5");
       TypeInto(*Child<QWidget>(Form, focus), key);
-      EXPECT_FALSE(Form.isVisible());
       EXPECT_EQ(Form.result(), QDialog::Accepted);
-      EXPECT_EQ(Controls.FireKey, 101);
-      EXPECT_EQ(Controls.ThrustKey, 101);
-      EXPECT_EQ(Controls.HyperSpaceKey, 101);
+      EXPECT_FALSE(Form.isVisible());
+      EXPECT_EQ(Keys(), (std::vector<int>(5, 101)));
     }
   }
 }
