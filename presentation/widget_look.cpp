@@ -1,4 +1,4 @@
-// widget_look.cpp -- pixel fonts, text colours, centring and the menus' look for the window and the About box.
+// widget_look.cpp -- pixel fonts, text colours, centring and the menus' look.
 #include "widget_look.h"
 
 #include <QPainter>
