@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -46,10 +47,10 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
       // shortcuts come as ShortcutOverride and never get here as KeyPress.
       if (watched->isWindowType()) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (event->type() == QEvent::KeyPress)
-          Press(key);
-        else
+        if (event->type() == QEvent::KeyRelease)
           Release(key);
+        else if (InGameWindow(watched))
+          Press(key);
       }
       break;
     case QEvent::ApplicationStateChange:
@@ -61,6 +62,10 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return false;
+}
+
+bool TKeyState::InGameWindow(const QObject* watched) const {
+  return GameWindow.isNull() || watched == GameWindow->windowHandle();
 }
 
 // Matched by scan code: NumLock may change the keysym between press and release.

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdint>
@@ -38,6 +40,12 @@ class TKeyState : public QObject {
   // Lets every key go (the application lost the focus).
   void ReleaseAll() { Held.clear(); }
 
+  // From now on a key counts only when it is pressed in this top-level
+  // widget's window: keys typed into another window of ours (the help, a
+  // dialog) steer nothing. A release counts wherever it comes, so no key
+  // sticks. Without a game window every window counts.
+  void SetGameWindow(QWidget* window) { GameWindow = window; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,7 +61,10 @@ class TKeyState : public QObject {
   void Press(const QKeyEvent& key);
   void Release(const QKeyEvent& key);
 
+  bool InGameWindow(const QObject* watched) const;
+
   const int64_t ReleaseGraceNs;
+  QPointer<QWidget> GameWindow;
   std::vector<THeldKey> Held;
   QTimer ReleaseDue;  // fires when a pending release takes effect
 };

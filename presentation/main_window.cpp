@@ -6,6 +6,7 @@
 #include "frame_log.h"
 #include "help_viewer.h"
 #include "joystick_dialog.h"
+#include "key_state.h"
 #include "keyboard_dialog.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
@@ -108,6 +109,11 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   }
 
   BuildMenu();
+  // Made after the menus, so that it outlives them.
+  QStyle* menuLook = NewMenuLook(this);
+  for (QMenu* menu : {Game1, Options1, Help1}) menu->setStyle(menuLook);
+  // Keys typed into the help or a dialog are not the game's.
+  Platform.Keys.SetGameWindow(this);
   resize(OneToOneSize());
   FormCreate();
   // The dialogs, in the program's start-up order (the high-score and sound
@@ -192,6 +198,11 @@ void TForm1::BuildMenu() {
 
   ApplyMenuState(EngineObj->MenuState());
 
+  for (QMenu* menu : {Game1, Options1, Help1}) {
+    // Queued: Esc hands the keyboard to the menu bar after the menu has gone.
+    connect(menu, &QMenu::aboutToHide, this, &TForm1::GiveKeysBackToTheGame,
+            Qt::QueuedConnection);
+  }
   connect(N1Playerstart1, &QAction::triggered, this, [this] { RunStartCommand(1); });
   connect(N2Playerstart1, &QAction::triggered, this, [this] { RunStartCommand(2); });
   connect(Pause1, &QAction::triggered, this, [this] {
@@ -282,6 +293,26 @@ void TForm1::ApplicationStateChanged(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive)
     EngineObj->AppOnActivate();
   else
+    EngineObj->AppOnDeactivate();
+}
+
+void TForm1::GiveKeysBackToTheGame() {
+  // A menu closed by Esc leaves the menu bar holding the keyboard, where the
+  // next arrow (thrust) would pull a menu down again and hold the game. Once
+  // no menu is open, the keys belong to the game.
+  if (QApplication::activePopupWidget() == nullptr && menuBar()->hasFocus())
+    menuBar()->clearFocus();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  // Another window of ours (the help) took the focus: hold the game as when
+  // the program loses it. A modal dialog holds the game by itself, and the
+  // game goes on when it closes.
+  if (isActiveWindow())
+    EngineObj->AppOnActivate();
+  else if (QApplication::activeWindow() != nullptr && QApplication::activeModalWidget() == nullptr)
     EngineObj->AppOnDeactivate();
 }
 

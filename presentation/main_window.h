@@ -102,6 +102,7 @@ class TForm1 : public QMainWindow {
   void RaiseFromOtherInstance();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +121,7 @@ class TForm1 : public QMainWindow {
   void Contents1Click();
   void About1Click();
   void ApplicationStateChanged(Qt::ApplicationState state);
+  void GiveKeysBackToTheGame();
 
   TPlatformServices& Platform;
   QString HelpFile;

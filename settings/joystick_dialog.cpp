@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,9 +25,19 @@ TJSForm::TJSForm(TControlSettings& controls, QWidget* parent)
   player2->setGeometry(16, 112, 201, 89);
   Player2Items = MakeGroup(*player2);
 
+  // Fusion puts a group's caption above its frame; the desktop dialog look
+  // sets it into the frame's top line. Made after the groups, so that it
+  // outlives them.
+  if (QStyle* framed = QStyleFactory::create(QStringLiteral("Windows"))) {
+    framed->setParent(this);
+    player1->setStyle(framed);
+    player2->setStyle(framed);
+  }
+
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(68, 216, 97, 25);
+  Button1->setDefault(true);  // Enter on an item takes the choices
   connect(Button1, &QPushButton::clicked, this, &TJSForm::Button1Click);
 }
 
@@ -33,10 +45,14 @@ TJSForm::TGroup TJSForm::MakeGroup(QGroupBox& box) {
   static constexpr std::array<const char*, ItemCount> Captions = {"None", "Joystick #1",
                                                                   "Joystick #2"};
   TGroup group{};
-  // Three items spread evenly below the group's caption, as a radio group lays them out.
+  // Three items spread evenly inside the frame, below its caption, as a
+  // radio group lays them out; the style says where the inside begins.
+  auto* column = new QVBoxLayout(&box);
+  column->setContentsMargins(8, 2, 8, 4);
+  column->setSpacing(0);
   for (int32_t item = 0; item < ItemCount; ++item) {
     auto* button = new QRadioButton(QString::fromLatin1(Captions[static_cast<size_t>(item)]), &box);
-    button->setGeometry(8, 17 + item * 22, 185, 20);
+    column->addWidget(button);
     group[static_cast<size_t>(item)] = button;
   }
   group[0]->setChecked(true);

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include "key_code_table.h"
@@ -28,6 +29,19 @@ constexpr std::array<TRowLayout, 5> Rows = {{
 
 constexpr int32_t FirstRowY = 16;
 constexpr int32_t RowStep = 32;
+// Rows a key list shows when it drops down; the rest scroll.
+constexpr int ListRows = 12;
+
+// Fusion drops a list down as a menu as tall as all its 66 keys; a
+// desktop's drop-down list is a short scrolling list below the box.
+class TShortListLook : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 }  // namespace
 
@@ -53,12 +67,24 @@ TKBForm::TKBForm(TControlSettings& controls, QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("Default"), this);
     button->setObjectName(QString::fromLatin1(layout.ButtonName));
     button->setGeometry(272, y, 75, 25);
+    // Enter belongs to "Ok": a "Default" button only answers a click or Space,
+    // so Enter never throws a newly picked key back to its default.
+    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, row] { SelectDefault(row); });
+  }
+
+  // Made after the lists, so that it outlives them.
+  auto* listLook = new TShortListLook;
+  listLook->setParent(this);
+  for (QComboBox* list : Lists) {
+    list->setStyle(listLook);
+    list->setMaxVisibleItems(ListRows);
   }
 
   Button5 = new QPushButton(QStringLiteral("Ok"), this);
   Button5->setObjectName(QStringLiteral("Button5"));
   Button5->setGeometry(115, 192, 129, 25);
+  Button5->setDefault(true);
   connect(Button5, &QPushButton::clicked, this, &TKBForm::Button5Click);
 }
 

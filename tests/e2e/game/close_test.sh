@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # close_test.sh STATE METHOD -- closing from any state of the game ends the
-# process within a second with exit code 0.
+# process within a second (Game > Exit within half a second) with exit code 0.
 #   STATE:  idle | banner | play | paused | menu (Game menu pulled down) | about (About box open)
 #   METHOD: sigterm | sigint | wmclose (the window manager's close, as Alt+F4) | exit (Game > Exit)
 source "$(dirname "$0")/e2e_lib.sh"
@@ -40,8 +40,10 @@ case "$method" in
 esac
 wait_exit "$GAME_PID" 3 || fail "still running 3 s after $method in state $state"
 [ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after $method in state $state"
+# Timed from the last key or signal sent. Game > Exit ends the program within
+# half a second of the command; the other ways within a second.
 limit=1000
-[ "$method" = exit ] && limit=1150  # the menu keys themselves take 0.15 s
+[ "$method" = exit ] && limit=500
 [ "$EXIT_MS" -lt "$limit" ] || fail "took $EXIT_MS ms to exit after $method in state $state"
 [ -s "$XDG_CONFIG_HOME/Quillfen/Pebblon.conf" ] || fail "the settings were not saved on $method in state $state"
 grep -q '^FormWidth=' "$XDG_CONFIG_HOME/Quillfen/Pebblon.conf" || fail "the saved settings lack FormWidth"

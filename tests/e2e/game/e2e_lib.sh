@@ -172,9 +172,14 @@ running() {
 # code in EXIT_RC, the time it took in EXIT_MS. Not in a subshell: only this
 # shell can reap its children.
 wait_exit() {
-  local pid=$1 seconds=$2 start
+  local pid=$1 seconds=$2 start deadline
   start=$(now_ms)
-  wait_until "$seconds" eval "! running $pid" || return 1
+  deadline=$(( start + seconds * 1000 ))
+  # Polled every 10 ms: exit times are checked against half a second.
+  while running "$pid"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
   EXIT_MS=$(( $(now_ms) - start ))
   EXIT_RC=0
   wait "$pid" || EXIT_RC=$?
@@ -232,4 +237,36 @@ score_changed() {
   shot_status "$E2E_TMP/score1.png"
   crop "$E2E_TMP/score1.png" 112x31+105+1 "$E2E_TMP/score1c.png"
   [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
+}
+
+# The ship sits still in the middle of the field: its square is the same in
+# two looks (a rock may pass by). Leaves the second look in $E2E_TMP/ship2.png.
+ship_still() {
+  shot_field "$E2E_TMP/s1.png"; sleep 0.12; shot_field "$E2E_TMP/s2.png"
+  crop "$E2E_TMP/s1.png" 27x27+362+212 "$E2E_TMP/ship1.png"
+  crop "$E2E_TMP/s2.png" 27x27+362+212 "$E2E_TMP/ship2.png"
+  [ "$(diff_count "$E2E_TMP/ship1.png" "$E2E_TMP/ship2.png")" -eq 0 ]
+}
+
+# A line of text one line above the middle of the field, as "Pause" and
+# "Game Over" are written: its box (lw lh lx ly) of new yellow against the
+# star field saved in $E2E_TMP/stars.png.
+one_line() {  # one_line MINWIDTH MAXWIDTH
+  shot_field "$E2E_TMP/line.png"
+  new_yellow "$E2E_TMP/line.png" "$E2E_TMP/stars.png" "$E2E_TMP/line_y.png"
+  read -r lw lh lx ly < <(white_box "$E2E_TMP/line_y.png")
+  [ "$lh" -ge 12 ] && [ "$lh" -le 36 ] && [ "$lw" -ge "$1" ] && [ "$lw" -le "$2" ] &&
+    [ $(( ly + lh )) -le 232 ] && [ $(( ly + lh )) -ge 205 ]
+}
+
+# The game runs: the field changes between two looks 0.2 s apart.
+field_changes() {
+  shot_field "$E2E_TMP/r1.png"; sleep 0.2; shot_field "$E2E_TMP/r2.png"
+  [ "$(diff_count "$E2E_TMP/r1.png" "$E2E_TMP/r2.png")" -gt 0 ]
+}
+
+# The field stands still for 0.3 s.
+field_still() {
+  shot_field "$E2E_TMP/still1.png"; sleep 0.3; shot_field "$E2E_TMP/still2.png"
+  [ "$(diff_count "$E2E_TMP/still1.png" "$E2E_TMP/still2.png")" -eq 0 ]
 }

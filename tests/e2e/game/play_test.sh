@@ -55,12 +55,6 @@ pass "rocks moving ($moved pixels changed in 0.3 s)"
 
 # The ship sits at rest in the middle; holding Left turns it. A rock may pass
 # by: the ship's square must be still between two looks before the turn.
-ship_still() {
-  shot_field "$E2E_TMP/s1.png"; sleep 0.12; shot_field "$E2E_TMP/s2.png"
-  crop "$E2E_TMP/s1.png" 27x27+362+212 "$E2E_TMP/ship1.png"
-  crop "$E2E_TMP/s2.png" 27x27+362+212 "$E2E_TMP/ship2.png"
-  [ "$(diff_count "$E2E_TMP/ship1.png" "$E2E_TMP/ship2.png")" -eq 0 ]
-}
 wait_until 3 ship_still || fail "the ship's square never kept still"
 hold Left 0.3
 shot_field "$E2E_TMP/s3.png"
@@ -96,25 +90,13 @@ no_missile() {
 wait_until 3 no_missile || fail "missiles still in flight 3 s after the last shot"
 
 # F4: "Pause", one line above the middle, and the field stands still.
-one_line() {  # one_line MINWIDTH MAXWIDTH
-  shot_field "$E2E_TMP/line.png"
-  new_yellow "$E2E_TMP/line.png" "$E2E_TMP/stars.png" "$E2E_TMP/line_y.png"
-  read -r lw lh lx ly < <(white_box "$E2E_TMP/line_y.png")
-  [ "$lh" -ge 12 ] && [ "$lh" -le 36 ] && [ "$lw" -ge "$1" ] && [ "$lw" -le "$2" ] &&
-    [ $(( ly + lh )) -le 232 ] && [ $(( ly + lh )) -ge 205 ]
-}
 xdotool key F4
 wait_until 2 one_line 40 100 || fail "no 'Pause' after F4 (box $lw x $lh at $lx,$ly)"
-shot_field "$E2E_TMP/p1.png"; sleep 0.3; shot_field "$E2E_TMP/p2.png"
-[ "$(diff_count "$E2E_TMP/p1.png" "$E2E_TMP/p2.png")" -eq 0 ] || fail "the field moved while paused"
+field_still || fail "the field moved while paused"
 pass "paused: 'Pause' ${lw}x${lh} at $lx,$ly, field still"
 
 # F4 again goes on.
 xdotool key F4
-field_changes() {
-  shot_field "$E2E_TMP/r1.png"; sleep 0.2; shot_field "$E2E_TMP/r2.png"
-  [ "$(diff_count "$E2E_TMP/r1.png" "$E2E_TMP/r2.png")" -gt 0 ]
-}
 wait_until 2 field_changes || fail "the game did not go on after the second F4"
 pass "resumed"
 

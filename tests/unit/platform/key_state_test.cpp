@@ -144,6 +144,25 @@ TEST_F(KeyStateTest, KeysTypedIntoAPopupMenuAreNoGameKeys) {
   EXPECT_TRUE(Keys.IsDown(65));
 }
 
+// Keys typed into another window of ours (the help) steer nothing; a key
+// held in the game's window still lets go when its release goes elsewhere.
+TEST_F(KeyStateTest, OnlyKeysPressedInTheGameWindowCount) {
+  QWidget help;
+  help.resize(50, 50);
+  help.show();
+  QWindow* helpWindow = help.windowHandle();
+  ASSERT_NE(helpWindow, nullptr);
+  Keys.SetGameWindow(&Widget);
+  Press(XkControlL, CodeControlL);
+  Send(helpWindow, QEvent::KeyPress, XkUp, CodeUp);
+  EXPECT_FALSE(Keys.IsDown(38));
+  EXPECT_TRUE(Keys.IsDown(17));
+  Send(helpWindow, QEvent::KeyRelease, XkControlL, CodeControlL);
+  EXPECT_FALSE(Keys.IsDown(17));
+  Press(XkUp, CodeUp);
+  EXPECT_TRUE(Keys.IsDown(38));
+}
+
 TEST_F(KeyStateTest, AnUnflaggedRepeatPairNeverShowsTheKeyUp) {
   // X11 repeats of a held key as Qt may deliver them: release, then press.
   TKeyState keys(std::chrono::seconds(5));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 #include <set>
@@ -40,6 +44,22 @@ class DialogTest : public ::testing::Test {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
   }
+
+  // Gives `widget` the keyboard focus in its active dialog and types `key`
+  // there, as a player would: the key goes to the focus widget and on to its
+  // parents while none takes it.
+  static void TypeInto(QWidget& widget, Qt::Key key) {
+    QWidget* dialog = widget.window();
+    dialog->activateWindow();
+    QApplication::processEvents();
+    widget.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &widget) << widget.objectName().toStdString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+  }
 };
 
 // ---- Keyboard Settings ----
@@ -57,6 +77,11 @@ class KeyboardDialogTest : public DialogTest {
     List(row).setCurrentIndex(index);
   }
   void Click(const char* button) { Child<QPushButton>(Form, button)->click(); }
+  // The five keys, in row order.
+  std::vector<int> Keys() const {
+    return {Controls.FireKey, Controls.ThrustKey, Controls.LeftKey, Controls.RightKey,
+            Controls.HyperSpaceKey};
+  }
   std::vector<std::string> Shown() {
     std::vector<std::string> shown;
     for (int row = 0; row < 5; ++row) shown.push_back(List(row).currentText().toStdString());
@@ -203,6 +228,50 @@ TEST_F(KeyboardDialogTest, ListsKeepTheirSelectionBetweenShowings) {
   EXPECT_EQ(List(1).currentText(), "Up Arrow");  // reselected from the unchanged setting
 }
 
+// Enter takes the keys picked so far, wherever the focus is; it never sends
+// a list back to its default.
+TEST_F(KeyboardDialogTest, EnterPressesOkNeverADefaultButton) {
+  for (const char* focus : {"Button1", "Button2", "Button3", "Button4", "Button6", "ComboBox1",
+                            "Button5"}) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(focus) + (key == Qt::Key_Return ? " Return" : " Enter"));
+      Controls = TControlSettings{};
+      Form.show();
+      for (int row = 0; row < 5; ++row) Choose(row, "Keypad 5");
+      TypeInto(*Child<QWidget>(Form, focus), key);
+      EXPECT_EQ(Form.result(), QDialog::Accepted);
+      EXPECT_FALSE(Form.isVisible());
+      EXPECT_EQ(Keys(), (std::vector<int>(5, 101)));
+    }
+  }
+}
+
+TEST_F(KeyboardDialogTest, SpaceOnADefaultButtonPressesIt) {
+  Form.show();
+  Choose(1, "W");
+  TypeInto(*Child<QPushButton>(Form, "Button2"), Qt::Key_Space);
+  EXPECT_TRUE(Form.isVisible());
+  EXPECT_EQ(List(1).currentText(), "Up Arrow");
+  EXPECT_EQ(Controls.ThrustKey, 38);
+}
+
+// A key list drops down below its box as a short list that scrolls, not as
+// a column of all 66 keys.
+TEST_F(KeyboardDialogTest, AKeyListDropsDownAsAShortScrollingList) {
+  Form.show();
+  QComboBox& list = List(0);
+  list.showPopup();
+  QApplication::processEvents();
+  const QAbstractItemView& view = *list.view();
+  ASSERT_TRUE(view.isVisible());
+  const int rows = view.viewport()->height() / view.sizeHintForRow(0);
+  EXPECT_GE(rows, 8);
+  EXPECT_LE(rows, 14);
+  EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+  EXPECT_GE(view.window()->geometry().top(), list.mapToGlobal(QPoint(0, list.height())).y() - 1);
+  list.hidePopup();
+}
+
 TEST_F(KeyboardDialogTest, OkEndsAModalShowing) {
   QTimer::singleShot(0, &Form, [this] {
     Choose(4, "Tab");
@@ -329,6 +398,43 @@ TEST_F(JoystickDialogTest, OnlyOkChangesTheChoices) {
   Form.show();
   EXPECT_EQ(Checked("Player1"), 0);
   EXPECT_EQ(Controls.Joystick1, 0);
+}
+
+TEST_F(JoystickDialogTest, EnterOnAnItemTakesTheChoices) {
+  Form.show();
+  Items("Player1")[2]->click();
+  Items("Player2")[1]->click();
+  TypeInto(*Items("Player2")[1], Qt::Key_Return);
+  EXPECT_FALSE(Form.isVisible());
+  EXPECT_EQ(Controls.Joystick1, 2);
+  EXPECT_EQ(Controls.Joystick2, 1);
+}
+
+// A group's caption sits in the top line of its frame, and its items lie
+// inside the frame, clear of its lines and below the caption.
+TEST_F(JoystickDialogTest, CaptionsSitInTheFrameLineAndItemsInsideTheFrame) {
+  Form.show();
+  for (const char* name : {"Player1", "Player2"}) {
+    SCOPED_TRACE(name);
+    const QGroupBox& group = *Child<QGroupBox>(Form, name);
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.textAlignment = group.alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame =
+        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &group);
+    const QRect caption =
+        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    EXPECT_LT(caption.top(), frame.top());
+    EXPECT_GT(caption.bottom(), frame.top());
+    for (const QRadioButton* item : Items(name)) {
+      SCOPED_TRACE(item->text().toStdString());
+      EXPECT_TRUE(frame.adjusted(2, 2, -2, -2).contains(item->geometry()));
+      EXPECT_GT(item->geometry().top(), caption.bottom());
+    }
+  }
 }
 
 TEST_F(JoystickDialogTest, OkEndsAModalShowing) {

@@ -15,7 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QFile>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,6 +123,24 @@ TEST_F(TForm1Test, ItemsHaveTheirShortcutsAndStartUpStates) {
   }
 }
 
+// As on a desktop, a checked "Pause" shows a check mark and an unchecked
+// one nothing at all: its check column looks like that of a plain item.
+TEST_F(TForm1Test, PauseShowsACheckMarkOnlyWhenChecked) {
+  QMenu& menu = *Form->Game1;
+  menu.adjustSize();
+  const auto checkColumn = [&menu](QAction* item) {
+    const QRect place = menu.actionGeometry(item);
+    return menu.grab().toImage().copy(QRect(place.left() + 1, place.top() + 1,
+                                            place.height() - 2, place.height() - 2));
+  };
+  Form->N1Playerstart1->setEnabled(false);
+  Form->Pause1->setEnabled(false);
+  const QImage plain = checkColumn(Form->N1Playerstart1);
+  EXPECT_EQ(checkColumn(Form->Pause1), plain);
+  Form->Pause1->setChecked(true);
+  EXPECT_NE(checkColumn(Form->Pause1), plain);
+}
+
 TEST_F(TForm1Test, DesignedSizeShowsThePlayfieldOneToOne) {
   Form->show();
   Settle();
@@ -154,9 +175,11 @@ TEST_F(TForm1Test, StatusPanelsHaveTheirPlacesFontsColoursAndCaptions) {
     EXPECT_EQ(p.Panel->geometry(), QRect(p.Left, 1, p.Width, 31));
     EXPECT_EQ(p.Panel->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(p.Panel->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(p.Panel->font().family(), "OCR A Extended");
-    EXPECT_EQ(p.Panel->font().pixelSize(), p.PixelSize);
-    EXPECT_EQ(p.Panel->font().bold(), p.Bold);
+    // The face actually drawn: OCR-A's bold is a family of its own.
+    const QFontInfo face(p.Panel->font());
+    EXPECT_EQ(face.family(), p.Bold ? "OCRABold" : "OCRA");
+    EXPECT_EQ(face.pixelSize(), p.PixelSize);
+    EXPECT_EQ(face.bold(), p.Bold);
     EXPECT_EQ(p.Panel->palette().color(QPalette::WindowText), p.Colour);
     EXPECT_EQ(p.Panel->text(), p.Caption);
   }
@@ -336,6 +359,42 @@ TEST_F(TForm1Test, LosingTheFocusPausesAndRegainingItDoesNotResume) {
   Form->N1Playerstart1->trigger();
   EXPECT_TRUE(pausedByDeactivation);
   EXPECT_TRUE(stillPaused);
+}
+
+// The help is a window of its own: opening it during a game takes the focus
+// and holds the game as losing the focus to another program does.
+TEST_F(TForm1Test, OpeningTheHelpDuringAGamePausesIt) {
+  Form->show();
+  Form->activateWindow();
+  Settle();
+  bool pausedByHelp = false;
+  At(2300, [&] { Form->Contents1->trigger(); });
+  At(2600, [&] {
+    pausedByHelp = Form->HelpViewer().isActiveWindow() && Form->Pause1->isChecked();
+    Form->Quitgame1->trigger();
+  });
+  Form->N1Playerstart1->trigger();
+  EXPECT_TRUE(pausedByHelp);
+  Form->HelpViewer().close();
+}
+
+// A modal dialog holds the game by itself; the game goes on when it closes.
+TEST_F(TForm1Test, AModalDialogDuringAGameDoesNotPauseIt) {
+  Form->show();
+  Form->activateWindow();
+  Settle();
+  bool pausedUnderDialog = true;
+  At(2300, [&] {
+    QDialog dialog(Form.get());
+    QTimer::singleShot(300, Qt::PreciseTimer, &dialog, [&] {
+      pausedUnderDialog = !dialog.isActiveWindow() || Form->Pause1->isChecked();
+      dialog.accept();
+    });
+    dialog.exec();
+  });
+  At(2800, [&] { Form->Quitgame1->trigger(); });
+  Form->N1Playerstart1->trigger();
+  EXPECT_FALSE(pausedUnderDialog);
 }
 
 TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
