@@ -1,6 +1,7 @@
 // instance_guard.cpp -- QLockFile decides who is first; an abstract local socket carries "raise".
 #include "instance_guard.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ bool PeerIsSameUser(const QLocalSocket& socket) {
 }  // namespace
 
 TInstanceGuard::TInstanceGuard(const QString& key, QObject* parent)
-    : QObject(parent), Key(key), Lock(LockFilePath()) {
+    : QObject(parent), Key(key), Folder(LockFolder()), Lock(LockFilePath()) {
   // Staleness is decided by the holder's PID only: a game may run for days.
   Lock.setStaleLockTime(0);
 }
@@ -55,11 +56,18 @@ QString TInstanceGuard::KeyForProgram(const QString& programPath) {
 }
 
 QString TInstanceGuard::LockFilePath() const {
-  return LockFolder() + QStringLiteral("/%1-%2.instance.lock").arg(Key).arg(getuid());
+  return Folder + QStringLiteral("/%1-%2.instance.lock").arg(Key).arg(getuid());
 }
 
 QString TInstanceGuard::ServerName() const {
-  return QStringLiteral("pebblon-instance-%1-%2").arg(getuid()).arg(Key);
+  // The socket answers for the same games the lock does: one per user and
+  // runtime folder. Keyed by the user alone, a game of another session (or a
+  // test with its own runtime folder) would take this one's raise requests.
+  const QByteArray folder =
+      QCryptographicHash::hash(Folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  return QStringLiteral("pebblon-instance-%1-%2-%3")
+      .arg(getuid())
+      .arg(Key, QString::fromLatin1(folder));
 }
 
 bool TInstanceGuard::Claim() {

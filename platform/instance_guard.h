@@ -42,7 +42,8 @@ class TInstanceGuard : public QObject {
   // at all) and this one should exit without writing anything.
   bool Claim();
 
-  // The lock file, and the local server's name (Linux abstract namespace).
+  // The lock file, and the local server's name (Linux abstract namespace);
+  // both are per user and per runtime folder.
   QString LockFilePath() const;
   QString ServerName() const;
 
@@ -61,6 +62,7 @@ class TInstanceGuard : public QObject {
   bool NotifyFirstInstance() const;
 
   const QString Key;
+  const QString Folder;  // the runtime folder at construction
   QLockFile Lock;
   std::unique_ptr<QLocalServer> Server;
 };

@@ -2,6 +2,7 @@
 #include "instance_guard.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
@@ -67,6 +68,27 @@ TEST(InstanceGuardKeyTest, DerivedFromTheProgramFileAsOnWindows) {
   for (const auto& c : cases)
     EXPECT_EQ(TInstanceGuard::KeyForProgram(QString::fromUtf8(c.Path)), QString::fromUtf8(c.Key))
         << c.Path;
+}
+
+// Games with runtime folders of their own (other sessions, parallel tests)
+// neither block nor raise each other.
+TEST(InstanceGuardTest, AnotherRuntimeFolderIsAnotherScope) {
+  const QString key = UniqueKey("Scope");
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  const QString other = QDir::tempPath() + QStringLiteral("/pebblon-scope-%1").arg(getpid());
+  ASSERT_TRUE(QDir().mkpath(other));
+  QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  TInstanceGuard first(key);
+  ASSERT_TRUE(first.Claim());
+  qputenv("XDG_RUNTIME_DIR", other.toUtf8());
+  {
+    TInstanceGuard elsewhere(key);
+    EXPECT_NE(elsewhere.ServerName(), first.ServerName());
+    EXPECT_TRUE(elsewhere.Claim());
+    EXPECT_EQ(RaisesWithin(first, 200), 0);
+  }
+  qputenv("XDG_RUNTIME_DIR", saved);
+  QDir(other).removeRecursively();
 }
 
 TEST(InstanceGuardTest, SecondStartRaisesTheFirst) {
