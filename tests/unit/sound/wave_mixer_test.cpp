@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 
 namespace pebblon::test {
 namespace {
@@ -197,6 +202,54 @@ TEST_F(WaveMixerTest, ImagesThatAreNotWavesDoNotOpen) {
     EXPECT_EQ(Mixer->OpenWave(image->data(), image->size()), nullptr);
   EXPECT_EQ(Mixer->OpenWave(nullptr, 100), nullptr);
   EXPECT_NE(Open(good), nullptr);
+}
+
+// The output stalls (its reader stops reading, as a hung sound server does)
+// and then goes away (the reader closes, as an unplugged device): the
+// mixer's audio thread is stuck in its write or finds the device lost, and
+// the game's calls must not wait for it meanwhile.
+TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGame) {
+  TDiskOutput folder;
+  const std::string fifo = folder.Folder + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+  std::atomic<bool> closed{false};
+  std::thread reader([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char buffer[4096];
+    // About 0.3 s of output, then nothing read for 1.5 s, then gone.
+    for (int64_t got = 0; got < 300 * FramesPerMs * 4;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got += n;
+    }
+    std::this_thread::sleep_for(1500ms);
+    close(fd);
+    closed = true;
+  });
+  std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();  // opens the pipe: the reader is there
+  ASSERT_NE(mixer, nullptr);
+  const std::vector<uint8_t> image = MarkerClip(50, 200);
+  TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  ASSERT_NE(clip, nullptr);
+
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longest{};
+  const auto end = Clock::now() + 3s;
+  for (int32_t frame = 0; Clock::now() < end; ++frame) {
+    const auto start = Clock::now();
+    mixer->SetActivated(frame % 50 != 49);  // now and then in the background
+    mixer->Play(frame % 5, clip);
+    SetOutputVolume(static_cast<uint16_t>(frame * 997));
+    longest = std::max(longest, Clock::now() - start);
+    std::this_thread::sleep_for(10ms);
+  }
+  reader.join();
+  EXPECT_TRUE(closed);
+  // A call that waited on the stalled write would take the whole 1.5 s.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500);
+  mixer->FreeWave(clip);
+  mixer.reset();  // closing a lost output returns
 }
 
 // Outputs that cannot open: a driver SDL does not have, and the ALSA
