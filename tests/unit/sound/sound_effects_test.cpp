@@ -1,6 +1,8 @@
 // sound_effects_test.cpp -- the five effects on the mixer, the volume
 // setting, and the Sound Effects dialog, on SDL's disk driver.
 #include "sound_dialog.h"
+#include "registry.h"
+#include "settings_store.h"
 #include "sound_effects.h"
 #include "wave_fixture.h"
 
@@ -8,9 +10,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 
 namespace pebblon::test {
 namespace {
@@ -91,6 +97,25 @@ TEST_F(SoundEffectsTest, CloseRestoresTheVolumeFoundAtSetUp) {
   EXPECT_NEAR(OutputVolume(), 19660, 300);
   Effects.RestoreVolume();
   EXPECT_EQ(OutputVolume(), saved & 0xffff);
+}
+
+// The volume read at start-up reaches the output, an edited store's 500 or
+// -3 clamped to full and to silence.
+TEST_F(SoundEffectsTest, LoadSettingsSetsTheOutputVolumeClamped) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+  ASSERT_TRUE(QDir().mkpath(home.filePath("Quillfen")));
+  for (const auto& [stored, level] : {std::pair{"500", 65535}, {"-3", 0}, {"30", 19660}}) {
+    QFile file(home.filePath("Quillfen/Pebblon.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[General]\nSoundVolume=") + stored + "\n");
+    file.close();
+    TSettings settings;
+    TStore store;
+    LoadSettings(settings, store, 758, 529);
+    EXPECT_NEAR(OutputVolume(), level, 300) << stored;
+  }
 }
 
 TEST(VolumeLevelTest, PercentToLevelClampedToTheRange) {
