@@ -214,6 +214,7 @@ TEST_F(SoundDialogTest, ShowingRoundsTheVolumeDownAndApplies) {
     EXPECT_EQ(Sound.SoundVolume, c.Volume) << c.Stored;
     EXPECT_EQ(AppliedVolume(), c.Volume) << c.Stored;
   }
+  EXPECT_EQ(Form.focusWidget(), &Child<QPushButton>("Button1"));
 }
 
 TEST_F(SoundDialogTest, SliderSetsTheVolumeWhileItMoves) {
