@@ -35,6 +35,10 @@ void CloseOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// An output the availability check opened and no mixer has taken yet.
+// SDL's audio state is process-wide; this only mirrors it.
+bool ProbedOutputHeld = false;
+
 bool OutputOpen() {
   int rate = 0;
   Uint16 format = 0;
@@ -45,9 +49,14 @@ bool OutputOpen() {
 }  // namespace
 
 bool SoundOutputAvailable() {
-  if (!OpenOutput()) return false;
+  if (!ProbedOutputHeld) ProbedOutputHeld = OpenOutput();
+  return ProbedOutputHeld;
+}
+
+void CloseProbedOutput() {
+  if (!ProbedOutputHeld) return;
+  ProbedOutputHeld = false;
   CloseOutput();
-  return true;
 }
 
 // SDL_mixer's master volume has 128 steps; 65535 maps to all of them.
@@ -63,7 +72,10 @@ uint16_t OutputVolume() {
 }
 
 std::unique_ptr<TWaveMix> TWaveMix::Create() {
-  if (!OpenOutput()) return nullptr;
+  if (ProbedOutputHeld)
+    ProbedOutputHeld = false;  // the mixer owns it from here
+  else if (!OpenOutput())
+    return nullptr;
   Mix_AllocateChannels(ChannelCount);
   Mix_HaltChannel(-1);
   TOutputFormat format;

@@ -24,11 +24,14 @@ struct TOutputFormat {
 // A clip opened in the mixer: converted once to the output's format.
 using TWaveHandle = Mix_Chunk*;
 
-// Whether an audio output can be opened now: SDL's audio subsystem starts
-// and a device opens (then both are closed again). Asks the output itself
-// rather than counting listed devices, since a sound server often plays
-// while no device is listed.
+// Whether an audio output can be opened: SDL's audio subsystem starts and a
+// device opens. Asks the output itself rather than counting listed devices,
+// since a sound server often plays while no device is listed. A device that
+// opened stays open for the next TWaveMix::Create to take over (closing one
+// waits for SDL's audio thread, 20-160 ms on a busy machine);
+// CloseProbedOutput closes it when no mixer will follow.
 bool SoundOutputAvailable();
+void CloseProbedOutput();
 
 // The program's own output volume, 0..65535 (never the system mixer). Acts
 // only while an output is open; otherwise it leaves everything alone and
@@ -40,8 +43,9 @@ class TWaveMix {
  public:
   static constexpr int32_t ChannelCount = 5;
 
-  // Opens the output with five channels (ids 0-4), deactivated. Nothing when
-  // the output cannot be opened.
+  // Opens the output (or takes over the one SoundOutputAvailable opened)
+  // with five channels (ids 0-4), deactivated. Nothing when the output
+  // cannot be opened.
   static std::unique_ptr<TWaveMix> Create();
   // Halts every channel and closes the output. Free the waves first.
   ~TWaveMix();

@@ -267,9 +267,30 @@ TEST(WaveOutputTest, DriversThatPlayCountAsAvailable) {
     TDiskOutput output;  // a file for the disk driver
     setenv("SDL_AUDIODRIVER", driver, 1);
     EXPECT_TRUE(SoundOutputAvailable()) << driver;
-    // The probe leaves nothing open behind it.
+    CloseProbedOutput();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << driver;
   }
+}
+
+// The mixer takes over the output the check opened: one device, and
+// closing the mixer closes it.
+TEST(WaveOutputTest, TheMixerTakesOverTheCheckedOutput) {
+  TDiskOutput output;
+  ASSERT_TRUE(SoundOutputAvailable());
+  ASSERT_TRUE(output.WaitForFrames(10 * FramesPerMs));
+  std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
+  ASSERT_NE(mixer, nullptr);
+  const std::vector<uint8_t> image = MarkerClip(0, 200);
+  TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  mixer->SetActivated(true);
+  mixer->Play(0, clip);
+  ASSERT_TRUE(output.WaitForFrames(output.FramesWritten() + 400 * FramesPerMs));
+  const std::vector<int16_t> out = output.Left();
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t s) { return s != 0; }));
+  mixer->FreeWave(clip);
+  mixer.reset();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  CloseProbedOutput();  // nothing left to close
 }
 
 }  // namespace
