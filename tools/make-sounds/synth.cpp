@@ -158,7 +158,9 @@ TClip MakePhaser() {
     const double frequency = 260.0 + 2700.0 * std::exp(-t / 0.045);
     phase += 2.0 * Pi * frequency / rate;
     double square = 0.0;
-    for (int k = 1; k * frequency < 5200.0; k += 2) square += std::sin(k * phase) / k * BandLimit(k * frequency, 5200.0);
+    for (int k = 1; k * frequency < 5200.0; k += 2) {
+      square += std::sin(k * phase) / k * BandLimit(k * frequency, 5200.0);
+    }
     clip.Signal[i] = square * std::exp(-t / 0.085) + 0.4 * noise.Next() * std::exp(-t / 0.004);
   }
   Finish(clip.Signal, rate, 0.0015, 0.02);

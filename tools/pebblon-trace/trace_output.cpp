@@ -112,20 +112,12 @@ void TTraceHost::Report(THostEvent e) {
   Out.EndLine();
 }
 
-void TTraceHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
-                                 const int32_t rounds[2]) {
-  for (int32_t p = 1; p <= numPlayers && p <= 2; ++p) {
-    const int32_t score = scores[p - 1];
-    const int32_t round = rounds[p - 1];
-    const int32_t row = HighScorePlace(Table, score);
-    if (row == 0) continue;
-    Out.Begin(Now, "prompt");
-    Out.Field("player", p);
-    Out.Field("score", score);
-    Out.Field("round", round);
-    Out.EndLine();
-    if (AnswerName) InsertHighScore(Table, row, score, round, Answer);
-  }
+void TTraceHost::Prompted(int32_t player, int32_t score, int32_t round) {
+  Out.Begin(Now, "prompt");
+  Out.Field("player", player);
+  Out.Field("score", score);
+  Out.Field("round", round);
+  Out.EndLine();
 }
 
 void TTraceHost::FrameDone(TFramePhase phase) {

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "engine.h"
-#include "high_score_table.h"
-#include "virtual_host.h"
+#include "trace_run.h"
 
 namespace pebblon {
 
@@ -43,24 +42,21 @@ class TJsonOut {
   std::FILE* File;
 };
 
-// The virtual host of pebblon-trace: prints the listed events, answers the
-// name prompts from the script, and keeps the menu state to print changes.
-class TTraceHost : public TVirtualHost, public IEngineListener {
+// The host of pebblon-trace: prints the listed events and every frame, and
+// keeps the menu state to print its changes.
+class TTraceHost : public TScriptHost, public IScriptWatcher {
  public:
   explicit TTraceHost(TJsonOut& out) : Out(out) { KeepEvents = false; }
-  void AttachEngine(TEngine* engine) { Engine = engine; }
+  void Attach(TEngine& engine) override { Engine = &engine; }
 
   void Report(THostEvent event) override;
-  void EnterHighScores(int32_t numPlayers, const int32_t scores[2],
-                       const int32_t rounds[2]) override;
   void FrameDone(TFramePhase phase) override;
   void RunGameEnded() override;
 
-  // The answer to the following name prompts: a name, or Cancel when unset.
-  bool AnswerName = false;
-  std::string Answer;
-  THighScoreTable Table{};
   uint64_t Frames = 0;
+
+ protected:
+  void Prompted(int32_t player, int32_t score, int32_t round) override;
 
  private:
   TJsonOut& Out;

@@ -168,7 +168,7 @@ bool ParseScript(const std::string& text, std::vector<TScriptCommand>& commands,
     const size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (Split(line).empty()) continue;
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     TScriptCommand c;
     c.Line = lineNo;
     const std::string problem = ParseLine(line, c);

@@ -57,7 +57,9 @@ TWave ParseWave(const QByteArray& image, std::vector<std::string>* problems) {
     fail("not a RIFF WAVE image");
     return wave;
   }
-  if (Read32(image, 4) != image.size() - 8) fail("RIFF size " + std::to_string(Read32(image, 4)) + " is not the image size - 8");
+  if (Read32(image, 4) != image.size() - 8) {
+    fail("RIFF size " + std::to_string(Read32(image, 4)) + " is not the image size - 8");
+  }
   qsizetype at = 12;
   bool haveFormat = false;
   while (at < image.size()) {
@@ -145,43 +147,46 @@ TEST(SoundClipTest, IdsOutsideTheFiveEffectsHaveNoClip) {
   }
 }
 
+void Put32(QByteArray& b, qsizetype at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Keeps the RIFF size right after an edit, so only the edit itself is at fault.
+void FixRiffSize(QByteArray& b) { Put32(b, 4, static_cast<uint32_t>(b.size() - 8)); }
+
 // The layout checks above must be able to fail: each broken copy of a real
 // clip is reported.
 TEST(SoundClipTest, BrokenImagesAreReported) {
   const QByteArray good = SoundClipImage(1);  // odd sample count: has a pad byte
   ASSERT_FALSE(good.isEmpty());
-  auto put32 = [](QByteArray& b, qsizetype at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-  };
-  auto find = [&good](const char* id) { return good.indexOf(QByteArray(id, 4)); };
+  const qsizetype data = good.indexOf("data");
+  const qsizetype list = good.indexOf("LIST");
+  ASSERT_GT(data, 0);
+  ASSERT_GT(list, data);
   struct TBreak {
     const char* What;
-    void (*Apply)(QByteArray&, qsizetype, qsizetype, decltype(put32)&);
+    void (*Apply)(QByteArray& image, qsizetype data, qsizetype list);
   };
-  const qsizetype data = find("data");
-  const qsizetype list = find("LIST");
-  ASSERT_GT(data, 0);
-  ASSERT_GT(list, 0);
   const TBreak breaks[] = {
-      {"RIFF size off by one", [](QByteArray& b, qsizetype, qsizetype, decltype(put32)& p) { p(b, 4, b.size() - 7); }},
+      {"RIFF size off by one", [](QByteArray& b, qsizetype, qsizetype) { Put32(b, 4, b.size() - 7); }},
       {"pad byte after odd data dropped",
-       [](QByteArray& b, qsizetype d, qsizetype, decltype(put32)& p) {
+       [](QByteArray& b, qsizetype d, qsizetype) {
          b.remove(d + 8 + Read32(b, d + 4), 1);
-         p(b, 4, b.size() - 8);
+         FixRiffSize(b);
        }},
       {"LIST missing",
-       [](QByteArray& b, qsizetype, qsizetype l, decltype(put32)& p) {
+       [](QByteArray& b, qsizetype, qsizetype l) {
          b.truncate(l);
-         p(b, 4, b.size() - 8);
+         FixRiffSize(b);
        }},
       {"INFO text longer than its LIST",
-       [](QByteArray& b, qsizetype, qsizetype l, decltype(put32)& p) { p(b, l + 16, Read32(b, l + 4)); }},
-      {"LIST not of type INFO", [](QByteArray& b, qsizetype, qsizetype l, decltype(put32)&) { b[l + 8] = 'X'; }},
-      {"image cut inside the data", [](QByteArray& b, qsizetype d, qsizetype, decltype(put32)&) { b.truncate(d + 100); }},
+       [](QByteArray& b, qsizetype, qsizetype l) { Put32(b, l + 16, Read32(b, l + 4)); }},
+      {"LIST not of type INFO", [](QByteArray& b, qsizetype, qsizetype l) { b[l + 8] = 'X'; }},
+      {"image cut inside the data", [](QByteArray& b, qsizetype d, qsizetype) { b.truncate(d + 100); }},
   };
   for (const TBreak& brk : breaks) {
     QByteArray image = good;
-    brk.Apply(image, data, list, put32);
+    brk.Apply(image, data, list);
     std::vector<std::string> problems;
     ParseWave(image, &problems);
     EXPECT_FALSE(problems.empty()) << brk.What;

@@ -15,7 +15,7 @@ namespace {
 class TraceOutputTest : public ::testing::Test {
  protected:
   TraceOutputTest() {
-    host.AttachEngine(&engine);
+    host.Attach(engine);
     engine.SetUpField();
   }
   ~TraceOutputTest() override { std::fclose(file); }
