@@ -9,6 +9,7 @@
 #include "message_pump.h"
 #include "playfield_renderer.h"
 #include "qt_host.h"
+#include "wave_mixer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,8 @@ int main(int argc, char* argv[]) {
   pebblon::TKeyState keys;
   pebblon::TJoysticks joysticks;
   pebblon::TPlatformServices platform{pump, keys, joysticks};
+  // Before any window exists: whether an audio output opens at all.
+  platform.SoundAvailable = pebblon::SoundOutputAvailable();
 
   // The pictures are built into the program; they fail only in a broken build.
   std::string pictureError;

@@ -4,6 +4,7 @@
 #include "about_box.h"
 #include "engine.h"
 #include "frame_log.h"
+#include "game_sounds.h"
 #include "help_viewer.h"
 #include "joystick_dialog.h"
 #include "key_state.h"
@@ -13,6 +14,8 @@
 #include "playfield_view.h"
 #include "qt_host.h"
 #include "registry.h"
+#include "sound_dialog.h"
+#include "sound_effects.h"
 #include "widget_look.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -79,6 +83,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
     : QMainWindow(parent),
       Platform(platform),
       HelpFile(std::move(helpFile)),
+      Sound(std::make_unique<TSoundEffects>(platform.SoundAvailable)),
       Renderer(std::move(renderer)) {
   setObjectName("Form1");
   setWindowTitle(MainCaption);
@@ -116,14 +121,18 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   Platform.Keys.SetGameWindow(this);
   resize(OneToOneSize());
   FormCreate();
-  // The dialogs, in the program's start-up order (the high-score and sound
-  // dialogs are not wired into the window yet).
+  // The dialogs, in the program's start-up order (the high-score dialog is
+  // not wired into the window yet).
   AboutDialog = new TAboutForm(this);
+  SoundDialog = new TSoundForm(SettingsData.Sound, *Sound, this);
   JoystickDialog = new TJSForm(SettingsData.Controls, this);
   KeyboardDialog = new TKBForm(SettingsData.Controls, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // FormDestroy: the clips, then the mixer.
+  Sound->TearDown();
+}
 
 void TForm1::FormCreate() {
   // 1. The help file beside the program.
@@ -132,7 +141,9 @@ void TForm1::FormCreate() {
   EngineObj->SetBaseCaption(windowTitle().toStdString());
   EngineObj->SeedRandom(static_cast<uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count()));
-  // 4. (the sound mixer comes with the sound effects)
+  // 4. The mixer (deactivated until the application is active) and the
+  // output volume found now; LoadSettings then applies the game's own.
+  Sound->CreateMixer();
   // 5. Settings and high scores; the window takes its stored size.
   Store = std::make_unique<TStore>();
   LoadSettings(SettingsData, *Store, width(), height());
@@ -144,7 +155,8 @@ void TForm1::FormCreate() {
   // 9. Activation changes drive the automatic pause.
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &TForm1::ApplicationStateChanged);
-  // 10. (the sound clips come with the sound effects)
+  // 10. The five clips.
+  Sound->LoadSounds(SoundClipImage);
 }
 
 void TForm1::BuildStatusBar(QWidget* parent) {
@@ -189,6 +201,7 @@ void TForm1::BuildMenu() {
   Options1->setObjectName("Options1");
   Keyboard1 = AddItem(Options1, "Keyboard1", "&Keyboard...");
   Joystick1 = AddItem(Options1, "Joystick1", "&Joystick...");
+  Sound1 = AddItem(Options1, "Sound1", "&Sound...");
   Defaultwindowsize1 = AddItem(Options1, "Defaultwindowsize1", "&Default window size");
 
   Help1 = menuBar()->addMenu("&Help");
@@ -214,6 +227,7 @@ void TForm1::BuildMenu() {
   connect(Exit1, &QAction::triggered, this, [this] { EngineObj->Exit1Click(); });
   connect(Keyboard1, &QAction::triggered, this, [this] { KeyboardDialog->exec(); });
   connect(Joystick1, &QAction::triggered, this, [this] { JoystickDialog->exec(); });
+  connect(Sound1, &QAction::triggered, this, &TForm1::Sound1Click);
   connect(Defaultwindowsize1, &QAction::triggered, this, &TForm1::Defaultwindowsize1Click);
   connect(Contents1, &QAction::triggered, this, &TForm1::Contents1Click);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
@@ -289,6 +303,13 @@ void TForm1::Contents1Click() { Help->ShowContents(); }
 
 void TForm1::About1Click() { AboutDialog->Execute(); }
 
+void TForm1::Sound1Click() {
+  if (!Sound->SoundAvailable())
+    QMessageBox::information(this, QApplication::applicationName(),
+                             QStringLiteral("No wave output devices available"), QMessageBox::Ok);
+  SoundDialog->exec();
+}
+
 void TForm1::ApplicationStateChanged(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive)
     EngineObj->AppOnActivate();
@@ -339,6 +360,7 @@ void TForm1::FormCloseQuery() {
   EngineObj->FormCloseQuery();
   Platform.Pump.StopHolding();
   SettingsData.Window.FormMaximized = isMaximized();
+  Sound->RestoreVolume();
   // A store that cannot be written loses only the settings; the close goes on.
   SaveSettings(SettingsData, *Store);
   // A dialog or pulled-down menu would hold the game's wait: let it go.

@@ -27,6 +27,8 @@ class THelpViewer;
 class TFrameLog;
 class TJSForm;
 class TKBForm;
+class TSoundEffects;
+class TSoundForm;
 class TPlayfieldRenderer;
 class TStore;
 struct TPlatformServices;
@@ -66,6 +68,7 @@ class TForm1 : public QMainWindow {
   TSettings& Settings() { return SettingsData; }
 
   TEngine& Engine() { return *EngineObj; }
+  TSoundEffects& SoundEffects() { return *Sound; }
   THelpViewer& HelpViewer() { return *Help; }
 
   // Menu items, under their established names (tests drive them).
@@ -76,6 +79,7 @@ class TForm1 : public QMainWindow {
   QAction* Exit1 = nullptr;
   QAction* Keyboard1 = nullptr;
   QAction* Joystick1 = nullptr;
+  QAction* Sound1 = nullptr;
   QAction* Defaultwindowsize1 = nullptr;
   QAction* Contents1 = nullptr;
   QAction* About1 = nullptr;
@@ -120,6 +124,7 @@ class TForm1 : public QMainWindow {
   QSize OneToOneSize() const;
   void Contents1Click();
   void About1Click();
+  void Sound1Click();
   void ApplicationStateChanged(Qt::ApplicationState state);
   void GiveKeysBackToTheGame();
 
@@ -127,6 +132,7 @@ class TForm1 : public QMainWindow {
   QString HelpFile;
   TSettings SettingsData;
   std::unique_ptr<TStore> Store;
+  std::unique_ptr<TSoundEffects> Sound;
   std::unique_ptr<TPlayfieldRenderer> Renderer;
   std::unique_ptr<TFrameLog> FrameLog;
   std::unique_ptr<TQtHost> Host;
@@ -134,6 +140,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<THelpViewer> Help;
   // The dialogs are the window's children: created once, kept hidden.
   TAboutForm* AboutDialog = nullptr;
+  TSoundForm* SoundDialog = nullptr;
   TJSForm* JoystickDialog = nullptr;
   TKBForm* KeyboardDialog = nullptr;
   bool CloseQueryDone = false;

@@ -6,6 +6,7 @@
 #include "key_state.h"
 #include "main_window.h"
 #include "message_pump.h"
+#include "sound_effects.h"
 
 #include <QString>
 
@@ -23,9 +24,9 @@ bool TQtHost::ReadJoystick(int32_t device, TJoyReading& reading) {
   return Platform.Joysticks.Read(device, reading);
 }
 
-// Sound is not wired yet: the mixer arrives with the sound effects.
-void TQtHost::SoundEffect(TSoundEffectId) {}
-void TQtHost::SetSoundActive(bool) {}
+void TQtHost::SoundEffect(TSoundEffectId id) { Form.SoundEffects().SoundEffect(id); }
+
+void TQtHost::SetSoundActive(bool active) { Form.SoundEffects().SetActivated(active); }
 
 void TQtHost::SetCaption(const std::string& caption) {
   Form.setWindowTitle(QString::fromStdString(caption));

@@ -19,6 +19,8 @@ struct TPlatformServices {
   TMessagePump& Pump;
   TKeyState& Keys;
   TJoysticks& Joysticks;
+  // Whether an audio output could be opened at program start.
+  bool SoundAvailable = false;
 };
 
 class TQtHost : public IHost {

@@ -1,5 +1,7 @@
-// sound_effects.cpp -- the output volume (the mixer comes with the sound effects).
+// sound_effects.cpp -- the five effects on the mixer, and the output volume.
 #include "sound_effects.h"
+
+#include <algorithm>
 
 namespace pebblon {
 
@@ -7,10 +9,55 @@ namespace {
 int32_t LastVolume = -1;
 }  // namespace
 
-// Until the mixer exists there is no output to set: only keep the volume, so
-// that the mixer can take it up when it opens.
-void ApplyVolume(int32_t soundVolume) { LastVolume = soundVolume; }
+uint16_t VolumeLevel(int32_t soundVolume) {
+  return static_cast<uint16_t>(std::clamp(soundVolume, 0, 100) * 65535 / 100);
+}
+
+void ApplyVolume(int32_t soundVolume) {
+  LastVolume = soundVolume;
+  SetOutputVolume(VolumeLevel(soundVolume));
+}
 
 int32_t AppliedVolume() { return LastVolume; }
+
+void TSoundEffects::CreateMixer() {
+  if (!Available || Mixer != nullptr) return;
+  Mixer = TWaveMix::Create();
+  if (Mixer == nullptr) return;
+  const uint32_t level = OutputVolume();
+  SavedVolume = level | (level << 16);
+}
+
+void TSoundEffects::LoadSounds(const std::function<QByteArray(int32_t)>& clipImage) {
+  if (Mixer == nullptr) return;
+  for (int32_t id = 0; id < TWaveMix::ChannelCount; ++id) {
+    const QByteArray image = clipImage(id);
+    Waves[static_cast<size_t>(id)] =
+        Mixer->OpenWave(image.constData(), static_cast<size_t>(image.size()));
+  }
+}
+
+void TSoundEffects::SoundEffect(uint32_t id) {
+  if (Mixer == nullptr || id >= static_cast<uint32_t>(TWaveMix::ChannelCount)) return;
+  const auto channel = static_cast<int32_t>(id);
+  Mixer->Play(channel, Waves[id]);
+}
+
+void TSoundEffects::SetActivated(bool active) {
+  if (Mixer != nullptr) Mixer->SetActivated(active);
+}
+
+void TSoundEffects::RestoreVolume() {
+  if (Mixer != nullptr) SetOutputVolume(static_cast<uint16_t>(SavedVolume & 0xffff));
+}
+
+void TSoundEffects::TearDown() {
+  if (Mixer == nullptr) return;
+  for (const size_t id : {3, 2, 1, 0, 4}) {
+    Mixer->FreeWave(Waves[id]);
+    Waves[id] = nullptr;
+  }
+  Mixer.reset();
+}
 
 }  // namespace pebblon

@@ -1,9 +1,17 @@
-// sound_effects.h -- the SEffects module's settings and the output volume.
+// sound_effects.h -- the SEffects module: the sound settings, the five
+// effects on the mixer, and the program's output volume.
 #pragma once
 
 #include "game_settings.h"
+#include "host.h"
+#include "wave_mixer.h"
 
+#include <QByteArray>
+
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace pebblon {
 
@@ -14,11 +22,63 @@ struct TSoundSettings {
   int32_t SoundVolume = 70;
 };
 
-// Sets the program's output volume from soundVolume. Called by LoadSettings
-// at start-up and by the sound dialog's slider while it moves.
+// The output level of a volume setting: SoundVolume * 65535 div 100, the
+// setting first clamped to 0..100 (an edited store may hold anything).
+uint16_t VolumeLevel(int32_t soundVolume);
+
+// Sets the program's output volume from soundVolume; leaves everything alone
+// while no output is open. Called by LoadSettings at start-up and by the
+// sound dialog's slider while it moves.
 void ApplyVolume(int32_t soundVolume);
 
 // The volume last given to ApplyVolume; -1 before the first call.
 int32_t AppliedVolume();
+
+// The five effects, one mixer channel each (the effect's id). Owned by the
+// main window for the whole run; every call is made on its thread. Without
+// an output (SoundAvailable false) nothing of the mixer exists and every
+// call leaves the sound system alone.
+class TSoundEffects {
+ public:
+  // soundAvailable: whether an output could be opened at program start.
+  explicit TSoundEffects(bool soundAvailable) : Available(soundAvailable) {}
+  ~TSoundEffects() { TearDown(); }
+  TSoundEffects(const TSoundEffects&) = delete;
+  TSoundEffects& operator=(const TSoundEffects&) = delete;
+
+  bool SoundAvailable() const { return Available; }
+
+  // FormCreate, before LoadSettings: the mixer, deactivated, with its five
+  // channels, and SavedWaveVolume. An output that will not open after all
+  // leaves the game silent.
+  void CreateMixer();
+  // The last step of FormCreate: opens the clip of each id 0..4 in id
+  // order. A clip that does not open stays silent; the others play.
+  void LoadSounds(const std::function<QByteArray(int32_t)>& clipImage);
+
+  // Plays effect id once on channel id, cutting that channel. Nothing when
+  // there is no mixer, while deactivated, or for an id above 4.
+  void SoundEffect(uint32_t id);
+  // Application focus: plays while active; in the background every effect
+  // stops and new ones are dropped.
+  void SetActivated(bool active);
+  bool Activated() const { return Mixer != nullptr && Mixer->Activated(); }
+
+  // The output volume found when the mixer was set up (the stereo format:
+  // left in the low 16 bits, right in the high 16 bits), and its restore,
+  // which FormCloseQuery does before SaveSettings.
+  uint32_t SavedWaveVolume() const { return SavedVolume; }
+  void RestoreVolume();
+
+  // FormDestroy: frees the waves of ids 3, 2, 1, 0 and 4, then the mixer.
+  // Runs once; the destructor calls it too.
+  void TearDown();
+
+ private:
+  bool Available;
+  std::unique_ptr<TWaveMix> Mixer;
+  std::array<TWaveHandle, TWaveMix::ChannelCount> Waves{};
+  uint32_t SavedVolume = 0;
+};
 
 }  // namespace pebblon

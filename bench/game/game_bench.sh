@@ -5,6 +5,8 @@
 # Usage: bench/game/game_bench.sh [path/to/pebblon]   (default: the ./run build)
 #   BENCH_SESSION_BUS=1 runs it inside a D-Bus session bus, as on a desktop:
 #   without one, Qt and SDL each try to start a bus (dbus-launch) at start-up.
+#   BENCH_AUDIODRIVER picks SDL's audio driver: "dummy" (the default) mixes
+#   every sound as on a sound card; a driver SDL lacks ("none") plays silent.
 # Budgets: CPU < 5 % of one core; 25.0 frames/s with the frame-interval p99
 # within 40-41 ms; peak resident memory < 60 MB; start to shown window < 0.35 s.
 set -euo pipefail
@@ -31,7 +33,8 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -noreset -nolisten tcp -nolisten unix 5
 xvfb=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
+export SDL_AUDIODRIVER=${BENCH_AUDIODRIVER:-dummy}
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"; chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
@@ -105,7 +108,8 @@ read -r n mean p50 p99 max fps < <(awk '
   }' "$tmp/timed")
 
 bus="no session bus"; [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && bus="a D-Bus session bus"
-echo "pebblon under Xvfb with $bus, $PLAY_S s of play (turning and firing), $PEBBLON"
+echo "pebblon under Xvfb with $bus, audio driver $SDL_AUDIODRIVER, $PLAY_S s of play (turning and firing), $PEBBLON"
+echo "  load average:        $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores (the machine is shared)"
 echo "  CPU:                 $cpu_pct % of one core      (budget < 5 %)"
 echo "  frames:              $frames_total logged, $n intervals timed, $gaps banner gap(s) left out"
 echo "  frames per second:   $fps                  (budget 25.0)"

@@ -8,6 +8,7 @@
 #include "message_pump.h"
 #include "playfield_renderer.h"
 #include "qt_host.h"
+#include "sound_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,7 +91,8 @@ TEST_F(TForm1Test, MenusHoldEveryItemInOrder) {
             (std::vector<QString>{"&1-Player start", "&2-Player start", "&Pause", "&Quit game",
                                   "-", "E&xit"}));
   EXPECT_EQ(Captions(Form->Options1),
-            (std::vector<QString>{"&Keyboard...", "&Joystick...", "&Default window size"}));
+            (std::vector<QString>{"&Keyboard...", "&Joystick...", "&Sound...",
+                                  "&Default window size"}));
   EXPECT_EQ(Captions(Form->Help1), (std::vector<QString>{"&Contents", "&About..."}));
 }
 
@@ -108,6 +111,7 @@ TEST_F(TForm1Test, ItemsHaveTheirShortcutsAndStartUpStates) {
       {"Exit1", QKeySequence(), true, false},
       {"Keyboard1", QKeySequence(), true, false},
       {"Joystick1", QKeySequence(), true, false},
+      {"Sound1", QKeySequence(), true, false},
       {"Defaultwindowsize1", QKeySequence(), true, false},
       {"Contents1", QKeySequence(Qt::Key_F1), true, false},
       {"About1", QKeySequence(), true, false},
@@ -395,6 +399,56 @@ TEST_F(TForm1Test, AModalDialogDuringAGameDoesNotPauseIt) {
   At(2800, [&] { Form->Quitgame1->trigger(); });
   Form->N1Playerstart1->trigger();
   EXPECT_FALSE(pausedUnderDialog);
+}
+
+// What "&Sound..." shows, in order: each modal window's title (and a
+// message box's text), closed as soon as it is seen.
+std::vector<QString> ModalsOfSoundCommand(TForm1& form) {
+  std::vector<QString> seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.push_back("box: " + box->text());
+      box->accept();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      seen.push_back("dialog: " + dialog->windowTitle());
+      dialog->accept();
+    }
+  });
+  watch.start(20);
+  QTimer::singleShot(5000, [] {  // a stuck window fails the test, not hangs it
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  form.Sound1->trigger();
+  return seen;
+}
+
+TEST_F(TForm1Test, SoundCommandWithoutOutputShowsTheNoticeFirst) {
+  EXPECT_EQ(ModalsOfSoundCommand(*Form),
+            (std::vector<QString>{"box: No wave output devices available",
+                                  "dialog: Sound Effects"}));
+}
+
+TEST_F(TForm1Test, SoundCommandWithAnOutputShowsTheDialogOnly) {
+  qputenv("SDL_AUDIODRIVER", "dummy");
+  Form.reset();
+  Platform.SoundAvailable = true;
+  SetUp();
+  EXPECT_EQ(ModalsOfSoundCommand(*Form), (std::vector<QString>{"dialog: Sound Effects"}));
+}
+
+TEST_F(TForm1Test, TheMixerPlaysOnlyWhileTheApplicationIsActive) {
+  qputenv("SDL_AUDIODRIVER", "dummy");
+  Form.reset();
+  Platform.SoundAvailable = true;
+  SetUp();
+  EXPECT_FALSE(Form->SoundEffects().Activated());  // created deactivated
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(Form->SoundEffects().Activated());
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(Form->SoundEffects().Activated());
 }
 
 TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
