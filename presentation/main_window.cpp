@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "frame_log.h"
 #include "help_viewer.h"
+#include "high_scores_dialog.h"
 #include "joystick_dialog.h"
 #include "keyboard_dialog.h"
 #include "message_pump.h"
@@ -110,14 +111,19 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   BuildMenu();
   resize(OneToOneSize());
   FormCreate();
-  // The dialogs, in the program's start-up order (the high-score and sound
-  // dialogs are not wired into the window yet).
+  // The dialogs, in the program's start-up order (the sound dialog is not
+  // wired into the window yet).
+  HighScoresDialog = new THSForm(SettingsData.HighScores, this);
+  HighScoreUi = std::make_unique<THighScoreEntryDialogs>(
+      *HighScoresDialog, this, [this] { return EngineObj->Closing(); });
   AboutDialog = new TAboutForm(this);
   JoystickDialog = new TJSForm(SettingsData.Controls, this);
   KeyboardDialog = new TKBForm(SettingsData.Controls, this);
 }
 
 TForm1::~TForm1() = default;
+
+IHighScoreEntryUi& TForm1::HighScoreEntry() { return *HighScoreUi; }
 
 void TForm1::FormCreate() {
   // 1. The help file beside the program.
@@ -176,6 +182,7 @@ void TForm1::BuildMenu() {
   Pause1 = AddItem(Game1, "Pause1", "&Pause", QKeySequence(Qt::Key_F4));
   Pause1->setCheckable(true);
   Quitgame1 = AddItem(Game1, "Quitgame1", "&Quit game", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Highscores1 = AddItem(Game1, "Highscores1", "&High scores...");
   Game1->addSeparator();
   Exit1 = AddItem(Game1, "Exit1", "E&xit");
 
@@ -200,6 +207,8 @@ void TForm1::BuildMenu() {
     ApplyMenuState(EngineObj->MenuState());
   });
   connect(Quitgame1, &QAction::triggered, this, [this] { EngineObj->Quitgame1Click(); });
+  // During a game the dialog nests in the frame wait: the game waits for it.
+  connect(Highscores1, &QAction::triggered, this, [this] { HighScoresDialog->exec(); });
   connect(Exit1, &QAction::triggered, this, [this] { EngineObj->Exit1Click(); });
   connect(Keyboard1, &QAction::triggered, this, [this] { KeyboardDialog->exec(); });
   connect(Joystick1, &QAction::triggered, this, [this] { JoystickDialog->exec(); });
