@@ -1,4 +1,5 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
+#include "blocked_close.h"
 #include "close_signals.h"
 #include "game_marker.h"
 #include "game_pictures.h"
@@ -103,6 +104,8 @@ int main(int argc, char* argv[]) {
   pebblon::TCloseSignals closeSignals;
   QObject::connect(&closeSignals, &pebblon::TCloseSignals::CloseRequested, &form,
                    [&form] { form.close(); });
+  // The close box works even while the name prompt or another dialog is open.
+  pebblon::TBlockedCloseFilter blockedClose(form, [&form] { form.close(); });
 
   form.ShowAsStored();
   return app.exec();

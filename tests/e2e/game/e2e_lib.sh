@@ -233,3 +233,28 @@ score_changed() {
   crop "$E2E_TMP/score1.png" 112x31+105+1 "$E2E_TMP/score1c.png"
   [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
 }
+
+# Plays on until player 1's score is above 0: turns and fires until a shot
+# hits a rock (the score panel leaves its "0"). A game must be running.
+score_points() {
+  local shot
+  shot_status "$E2E_TMP/score0.png"
+  crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
+  xdotool keydown Left
+  for shot in $(seq 1 80); do
+    hold Control_L 0.06
+    if score_changed; then xdotool keyup Left; return 0; fi
+  done
+  xdotool keyup Left
+  return 1
+}
+
+# The first visible window of process $1 titled exactly $2, in WIN ("" if none).
+# (--all: without it xdotool takes any window of the process or any so titled.)
+window_titled() {
+  WIN=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n1) || true
+  [ -n "$WIN" ]
+}
+
+# Focuses window $1 and presses key $2 there (through XTEST, as a player would).
+key_in() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 || xdotool windowfocus "$1"; xdotool key "$2"; }
