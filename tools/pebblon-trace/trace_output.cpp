@@ -1,6 +1,8 @@
 // trace_output.cpp -- formatting the trace's events without allocations per number.
 #include "trace_output.h"
 
+#include "high_score_entry.h"
+
 #include <charconv>
 
 namespace pebblon {
@@ -114,18 +116,30 @@ void TTraceHost::Report(THostEvent e) {
 
 void TTraceHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
                                  const int32_t rounds[2]) {
-  for (int32_t p = 1; p <= numPlayers && p <= 2; ++p) {
-    const int32_t score = scores[p - 1];
-    const int32_t round = rounds[p - 1];
-    const int32_t row = HighScorePlace(Table, score);
-    if (row == 0) continue;
-    Out.Begin(Now, "prompt");
-    Out.Field("player", p);
-    Out.Field("score", score);
-    Out.Field("round", round);
-    Out.EndLine();
-    if (AnswerName) InsertHighScore(Table, row, score, round, Answer);
-  }
+  // The game's own entry step; the prompt prints the player's result and
+  // answers with the scripted name (or Cancel).
+  class TScriptedPrompt : public IHighScoreEntryUi {
+   public:
+    TScriptedPrompt(TTraceHost& host, const int32_t* scores, const int32_t* rounds)
+        : Host(host), Scores(scores), Rounds(rounds) {}
+    std::optional<std::string> AskName(int32_t player, const std::string&) override {
+      Host.Out.Begin(Host.Now, "prompt");
+      Host.Out.Field("player", player);
+      Host.Out.Field("score", Scores[player - 1]);
+      Host.Out.Field("round", Rounds[player - 1]);
+      Host.Out.EndLine();
+      if (!Host.AnswerName) return std::nullopt;
+      return Host.Answer;
+    }
+    void ShowHighScores() override {}
+    bool Closing() const override { return false; }
+
+   private:
+    TTraceHost& Host;
+    const int32_t* Scores;
+    const int32_t* Rounds;
+  } prompt(*this, scores, rounds);
+  pebblon::EnterHighScores(Table, numPlayers, scores, rounds, prompt);
 }
 
 void TTraceHost::FrameDone(TFramePhase phase) {
