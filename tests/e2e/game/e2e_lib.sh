@@ -234,15 +234,19 @@ score_changed() {
   [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
 }
 
-# Plays on until player 1's score is above 0: turns and fires until a shot
-# hits a rock (the score panel leaves its "0"). A game must be running.
+# Plays on until player 1's score is above 0: turns and fires (three shots
+# between two looks at the panel, so a busy machine's slow screenshots do
+# not thin out the fire) until a shot hits a rock and the score panel leaves
+# its "0". Gives up after 45 s. A game must be running.
 score_points() {
-  local shot
+  local deadline=$(( $(now_ms) + 45000 ))
   shot_status "$E2E_TMP/score0.png"
   crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
   xdotool keydown Left
-  for shot in $(seq 1 80); do
-    hold Control_L 0.06
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    hold Control_L 0.05; sleep 0.04
+    hold Control_L 0.05; sleep 0.04
+    hold Control_L 0.05
     if score_changed; then xdotool keyup Left; return 0; fi
   done
   xdotool keyup Left
