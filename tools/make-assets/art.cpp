@@ -520,44 +520,61 @@ std::vector<TNamedPicture> MakeStrips() {
   };
 }
 
+namespace {
+
+// The icon's art on a 32-unit square: a rock in the lower left and the ship
+// heading up and to the right under thrust.
+void DrawIconArt(QPainter& p) {
+  p.save();
+  const TRockShape rock = MakeRockShape(7.0, 9, 2, 0, 0x1C0u);
+  p.save();
+  p.translate(24.5, 24.5);
+  QRadialGradient body(QPointF(-3, -3.5), 11);
+  body.setColorAt(0.0, QColor(200, 200, 200));
+  body.setColorAt(0.5, QColor(128, 128, 128));
+  body.setColorAt(1.0, QColor(60, 60, 60));
+  p.setPen(Qt::NoPen);
+  p.setBrush(body);
+  p.drawPath(rock.Outline);
+  p.setBrush(QColor(70, 70, 70));
+  for (const TCrater& c : rock.Craters) p.drawEllipse(c.Centre, c.Radius, c.Radius);
+  p.restore();
+  p.translate(14.5, 14.5);
+  p.rotate(-45);
+  p.scale(1.15, 1.15);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 0, 0));
+  p.drawPath(Polygon({{-6.0, -2.8}, {-14.0, 0}, {-6.0, 2.8}}));
+  p.setBrush(QColor(255, 255, 0));
+  p.drawPath(Polygon({{-6.0, -1.5}, {-11.0, 0}, {-6.0, 1.5}}));
+  p.setPen(QPen(QColor(255, 255, 255), 0.9));
+  p.setBrush(QColor(192, 192, 192));
+  p.drawPath(ShipHull());
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 0, 0));
+  p.drawPath(Polygon({{-4.9, -6.4}, {-6.0, -8.1}, {-8.2, -7.6}, {-7.0, -5.9}}));
+  p.drawPath(Polygon({{-4.9, 6.4}, {-6.0, 8.1}, {-8.2, 7.6}, {-7.0, 5.9}}));
+  p.setBrush(QColor(0, 255, 255));
+  p.drawEllipse(QPointF(2.8, 0), 2.0, 1.1);
+  p.restore();
+}
+
+// A few stars (x, y, icon colour) and the shot ahead of the ship.
+constexpr std::array<std::array<int, 3>, 7> IconStars = {{
+    {3, 4, 15}, {12, 2, 7}, {29, 15, 15}, {14, 29, 8}, {4, 13, 8}, {21, 6, 7}, {2, 30, 7},
+}};
+constexpr QRect IconShot(28, 2, 2, 2);
+constexpr int IconShotColour = 11;
+
+}  // namespace
+
 QImage MakeIcon() {
   QImage canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::black);
   {
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
-    // A rock in the lower left.
-    const TRockShape rock = MakeRockShape(7.0, 9, 2, 0, 0x1C0u);
-    p.save();
-    p.translate(24.5, 24.5);
-    QRadialGradient body(QPointF(-3, -3.5), 11);
-    body.setColorAt(0.0, QColor(200, 200, 200));
-    body.setColorAt(0.5, QColor(128, 128, 128));
-    body.setColorAt(1.0, QColor(60, 60, 60));
-    p.setPen(Qt::NoPen);
-    p.setBrush(body);
-    p.drawPath(rock.Outline);
-    p.setBrush(QColor(70, 70, 70));
-    for (const TCrater& c : rock.Craters) p.drawEllipse(c.Centre, c.Radius, c.Radius);
-    p.restore();
-    // The ship heading up and to the right, under thrust.
-    p.translate(14.5, 14.5);
-    p.rotate(-45);
-    p.scale(1.15, 1.15);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 0, 0));
-    p.drawPath(Polygon({{-6.0, -2.8}, {-14.0, 0}, {-6.0, 2.8}}));
-    p.setBrush(QColor(255, 255, 0));
-    p.drawPath(Polygon({{-6.0, -1.5}, {-11.0, 0}, {-6.0, 1.5}}));
-    p.setPen(QPen(QColor(255, 255, 255), 0.9));
-    p.setBrush(QColor(192, 192, 192));
-    p.drawPath(ShipHull());
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 0, 0));
-    p.drawPath(Polygon({{-4.9, -6.4}, {-6.0, -8.1}, {-8.2, -7.6}, {-7.0, -5.9}}));
-    p.drawPath(Polygon({{-4.9, 6.4}, {-6.0, 8.1}, {-8.2, 7.6}, {-7.0, 5.9}}));
-    p.setBrush(QColor(0, 255, 255));
-    p.drawEllipse(QPointF(2.8, 0), 2.0, 1.1);
+    DrawIconArt(p);
   }
   const QVector<QRgb> colours = IconPalette();
   QImage icon(32, 32, QImage::Format_Indexed8);
@@ -565,17 +582,36 @@ QImage MakeIcon() {
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) icon.setPixel(x, y, Nearest(colours, canvas.pixel(x, y)));
   }
-  // A few stars and a shot ahead of the ship.
-  const std::array<std::array<int, 3>, 7> dots = {{
-      {3, 4, 15}, {12, 2, 7}, {29, 15, 15}, {14, 29, 8}, {4, 13, 8}, {21, 6, 7}, {2, 30, 7},
-  }};
-  for (const auto& d : dots) {
+  for (const auto& d : IconStars) {
     if (icon.pixelIndex(d[0], d[1]) == 0) icon.setPixel(d[0], d[1], static_cast<uint>(d[2]));
   }
-  for (int y = 2; y <= 3; ++y) {
-    for (int x = 28; x <= 29; ++x) icon.setPixel(x, y, 11);
+  for (int y = IconShot.top(); y <= IconShot.bottom(); ++y) {
+    for (int x = IconShot.left(); x <= IconShot.right(); ++x) icon.setPixel(x, y, IconShotColour);
   }
   return icon;
+}
+
+QImage MakeDesktopIcon(int size) {
+  QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 32.0, size / 32.0);
+  // The window icon's black field, with the rounded corners desktop icons have.
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawRoundedRect(QRectF(0, 0, 32, 32), 4, 4);
+  const QVector<QRgb> colours = IconPalette();
+  // Round where the 32-pixel icon has single pixels: large sizes show them.
+  for (const auto& d : IconStars) {
+    p.setBrush(QColor(colours[d[2]]));
+    p.drawEllipse(QPointF(d[0] + 0.5, d[1] + 0.5), 0.6, 0.6);
+  }
+  p.setBrush(QColor(colours[IconShotColour]));
+  p.drawEllipse(QRectF(IconShot));
+  DrawIconArt(p);
+  p.end();
+  return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace pebblon::assets

@@ -138,6 +138,15 @@ int main(int argc, char** argv) {
   bool ok = Save(field, pictures + "/playfield.png");
   for (const TNamedPicture& strip : strips) ok = Save(strip.Image, pictures + "/" + strip.Name + ".png") && ok;
   ok = Save(MakeIcon(), pictures + "/icon.png") && ok;
+  // The desktop's icon theme, installed beside the menu entry.
+  for (const int size : DesktopIconSizes) {
+    const QString folder = QString("icons/hicolor/%1x%1/apps").arg(size);
+    if (!out.mkpath(folder)) {
+      std::fprintf(stderr, "make-assets: cannot create %s/%s\n", qPrintable(args[1]), qPrintable(folder));
+      return 1;
+    }
+    ok = Save(MakeDesktopIcon(size), out.filePath(folder + "/pebblon.png")) && ok;
+  }
 
   const int sheetsAt = static_cast<int>(args.indexOf(QStringLiteral("--sheets")));
   if (sheetsAt > 0 && sheetsAt + 1 < args.size()) {

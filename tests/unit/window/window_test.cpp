@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -262,11 +264,52 @@ TEST_F(TForm1Test, ContentsOpensTheHelpAtItsTableOfContents) {
     EXPECT_TRUE(text.contains(topic)) << topic;
 }
 
-TEST(THelpViewerTest, AMissingHelpFileSaysSo) {
-  THelpViewer help("/nonexistent/pebblon.hlp");
-  help.ShowContents();
-  EXPECT_TRUE(help.toPlainText().contains("/nonexistent/pebblon.hlp"));
-  help.close();
+// The help is found beside the program (build folder) or in the installed
+// layout's share/pebblon; a missing one names both places.
+TEST(THelpViewerTest, HelpIsFoundBesideTheProgramThenInShare) {
+  struct TCase {
+    const char* Name;
+    bool Beside;
+    bool Installed;
+    const char* Expected;  // folder the help is read from; empty: not found
+  };
+  const TCase cases[] = {
+      {"build folder", true, false, "bin"},
+      {"installed", false, true, "share/pebblon"},
+      {"both: beside wins", true, true, "bin"},
+      {"neither", false, false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("share/pebblon"));
+    auto writeHelp = [&](const QString& folder) {
+      QFile file(root.filePath(folder + "/pebblon.hlp"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QString("<h1 id=\"contents\">Help from %1</h1>").arg(folder).toUtf8());
+    };
+    if (c.Beside) writeHelp("bin");
+    if (c.Installed) writeHelp("share/pebblon");
+    // A folder of the help's name beside the program is not a help file.
+    if (!c.Beside) {
+      ASSERT_TRUE(root.mkpath("bin/pebblon.hlp"));
+    }
+
+    THelpViewer help(root.filePath("bin/pebblon.hlp"));
+    help.ShowContents();
+    const QString text = help.toPlainText();
+    if (*c.Expected != '\0') {
+      EXPECT_EQ(text.trimmed(), QString("Help from %1").arg(c.Expected));
+      EXPECT_EQ(help.source().fragment(), "contents");
+    } else {
+      EXPECT_TRUE(text.contains("was not found")) << text.toStdString();
+      EXPECT_TRUE(text.contains(root.filePath("bin/pebblon.hlp"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(root.filePath("share/pebblon/pebblon.hlp"))) << text.toStdString();
+    }
+    help.close();
+  }
 }
 
 // A whole game runs inside the start item's handler; these steps happen in

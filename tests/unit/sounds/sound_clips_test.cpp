@@ -1,0 +1,254 @@
+// sound_clips_test.cpp -- the built-in sound clips: RIFF layout, format, size, and that they sound
+#include "game_sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace pebblon {
+namespace {
+
+struct TClipCase {
+  int32_t Id;
+  const char* Name;
+  uint32_t Rate;
+  uint32_t Samples;
+  qsizetype ImageSize;
+};
+
+// What the game expects of each effect's clip.
+const TClipCase Clips[] = {
+    {0, "crash", 22050, 23220, 23346},   {1, "hyperspace", 11025, 10461, 10588}, {2, "phaser", 11025, 2230, 2356},
+    {3, "thrust", 11025, 5878, 6004},    {4, "bonus", 11025, 8005, 8242},
+};
+
+uint32_t Read32(const QByteArray& b, qsizetype at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+uint16_t Read16(const QByteArray& b, qsizetype at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+
+std::string IdAt(const QByteArray& b, qsizetype at) { return std::string(b.constData() + at, 4); }
+
+// A RIFF WAVE image as far as the game relies on it.
+struct TWave {
+  uint16_t FormatTag = 0, Channels = 0, BlockAlign = 0, Bits = 0;
+  uint32_t Rate = 0, ByteRate = 0;
+  std::vector<uint8_t> Samples;
+  std::vector<std::string> Chunks;  // ids in file order
+  std::vector<std::string> InfoIds;
+};
+
+// Walks the image chunk by chunk; every fault found goes into *problems.
+TWave ParseWave(const QByteArray& image, std::vector<std::string>* problems) {
+  TWave wave;
+  auto fail = [problems](const std::string& why) { problems->push_back(why); };
+  if (image.size() < 12 || IdAt(image, 0) != "RIFF" || IdAt(image, 8) != "WAVE") {
+    fail("not a RIFF WAVE image");
+    return wave;
+  }
+  if (Read32(image, 4) != image.size() - 8) {
+    fail("RIFF size " + std::to_string(Read32(image, 4)) + " is not the image size - 8");
+  }
+  qsizetype at = 12;
+  bool haveFormat = false;
+  while (at < image.size()) {
+    if (image.size() - at < 8) {
+      fail("a chunk header is cut off at " + std::to_string(at));
+      break;
+    }
+    const std::string id = IdAt(image, at);
+    const qsizetype size = Read32(image, at + 4);
+    const qsizetype body = at + 8;
+    const qsizetype next = body + size + (size & 1);  // RIFF pads every chunk to an even length
+    if (next > image.size()) {
+      fail("chunk '" + id + "' runs past the end");
+      break;
+    }
+    wave.Chunks.push_back(id);
+    if (id == "fmt ") {
+      if (size < 16) {
+        fail("'fmt ' chunk too short");
+      } else {
+        haveFormat = true;
+        wave.FormatTag = Read16(image, body);
+        wave.Channels = Read16(image, body + 2);
+        wave.Rate = Read32(image, body + 4);
+        wave.ByteRate = Read32(image, body + 8);
+        wave.BlockAlign = Read16(image, body + 12);
+        wave.Bits = Read16(image, body + 14);
+      }
+    } else if (id == "data") {
+      if (!haveFormat) fail("'data' comes before 'fmt '");
+      wave.Samples.assign(image.constData() + body, image.constData() + body + size);
+    } else if (id == "LIST") {
+      if (size < 4 || IdAt(image, body) != "INFO") {
+        fail("'LIST' is not of type INFO");
+      } else {
+        qsizetype sub = body + 4;
+        while (sub < body + size) {
+          if (body + size - sub < 8) {
+            fail("an INFO text header is cut off");
+            break;
+          }
+          const qsizetype length = Read32(image, sub + 4);
+          const qsizetype end = sub + 8 + length + (length & 1);
+          if (end > body + size) {
+            fail("INFO text '" + IdAt(image, sub) + "' runs past its LIST");
+            break;
+          }
+          wave.InfoIds.push_back(IdAt(image, sub));
+          sub = end;
+        }
+      }
+    }
+    at = next;
+  }
+  for (const char* needed : {"fmt ", "data", "LIST"}) {
+    if (std::count(wave.Chunks.begin(), wave.Chunks.end(), needed) != 1) {
+      fail(std::string("chunk '") + needed + "' is not there exactly once");
+    }
+  }
+  return wave;
+}
+
+TEST(SoundClipTest, EveryClipIsEightBitMonoPcmOfItsRateLengthAndSize) {
+  for (const TClipCase& c : Clips) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray image = SoundClipImage(c.Id);
+    ASSERT_EQ(image.size(), c.ImageSize);
+    std::vector<std::string> problems;
+    const TWave wave = ParseWave(image, &problems);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    EXPECT_EQ(wave.FormatTag, 1);
+    EXPECT_EQ(wave.Channels, 1);
+    EXPECT_EQ(wave.Bits, 8);
+    EXPECT_EQ(wave.BlockAlign, 1);
+    EXPECT_EQ(wave.Rate, c.Rate);
+    EXPECT_EQ(wave.ByteRate, c.Rate);
+    EXPECT_EQ(wave.Samples.size(), c.Samples);
+    EXPECT_FALSE(wave.InfoIds.empty()) << "the LIST chunk holds no texts";
+  }
+}
+
+TEST(SoundClipTest, IdsOutsideTheFiveEffectsHaveNoClip) {
+  for (int32_t id : {-1, 5, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+    EXPECT_TRUE(SoundClipImage(id).isEmpty()) << id;
+  }
+}
+
+void Put32(QByteArray& b, qsizetype at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Keeps the RIFF size right after an edit, so only the edit itself is at fault.
+void FixRiffSize(QByteArray& b) { Put32(b, 4, static_cast<uint32_t>(b.size() - 8)); }
+
+// The layout checks above must be able to fail: each broken copy of a real
+// clip is reported.
+TEST(SoundClipTest, BrokenImagesAreReported) {
+  const QByteArray good = SoundClipImage(1);  // odd sample count: has a pad byte
+  ASSERT_FALSE(good.isEmpty());
+  const qsizetype data = good.indexOf("data");
+  const qsizetype list = good.indexOf("LIST");
+  ASSERT_GT(data, 0);
+  ASSERT_GT(list, data);
+  struct TBreak {
+    const char* What;
+    void (*Apply)(QByteArray& image, qsizetype data, qsizetype list);
+  };
+  const TBreak breaks[] = {
+      {"RIFF size off by one", [](QByteArray& b, qsizetype, qsizetype) { Put32(b, 4, b.size() - 7); }},
+      {"pad byte after odd data dropped",
+       [](QByteArray& b, qsizetype d, qsizetype) {
+         b.remove(d + 8 + Read32(b, d + 4), 1);
+         FixRiffSize(b);
+       }},
+      {"LIST missing",
+       [](QByteArray& b, qsizetype, qsizetype l) {
+         b.truncate(l);
+         FixRiffSize(b);
+       }},
+      {"INFO text longer than its LIST",
+       [](QByteArray& b, qsizetype, qsizetype l) { Put32(b, l + 16, Read32(b, l + 4)); }},
+      {"LIST not of type INFO", [](QByteArray& b, qsizetype, qsizetype l) { b[l + 8] = 'X'; }},
+      {"image cut inside the data", [](QByteArray& b, qsizetype d, qsizetype) { b.truncate(d + 100); }},
+  };
+  for (const TBreak& brk : breaks) {
+    QByteArray image = good;
+    brk.Apply(image, data, list);
+    std::vector<std::string> problems;
+    ParseWave(image, &problems);
+    EXPECT_FALSE(problems.empty()) << brk.What;
+  }
+}
+
+int32_t Deviation(uint8_t sample) { return std::abs(static_cast<int32_t>(sample) - 128); }
+
+std::vector<uint8_t> SamplesOf(int32_t id) {
+  std::vector<std::string> problems;
+  return ParseWave(SoundClipImage(id), &problems).Samples;
+}
+
+// A regenerated clip that came out silent, clipped, off-centre or with a
+// click at either end.
+TEST(SoundClipTest, EveryClipIsAudibleUnclippedCentredAndStartsAndEndsAtSilence) {
+  for (const TClipCase& c : Clips) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<uint8_t> s = SamplesOf(c.Id);
+    ASSERT_EQ(s.size(), c.Samples);
+    int32_t peak = 0;
+    size_t run = 0, longestRailRun = 0;
+    double sum = 0.0;
+    for (uint8_t v : s) {
+      peak = std::max(peak, Deviation(v));
+      run = (v == 0 || v == 255) ? run + 1 : 0;
+      longestRailRun = std::max(longestRailRun, run);
+      sum += v;
+    }
+    EXPECT_GE(peak, 64) << "too quiet";
+    EXPECT_LE(longestRailRun, 2u) << "clipped at 0 or 255";
+    EXPECT_NEAR(sum / static_cast<double>(s.size()), 128.0, 2.0) << "DC offset";
+    EXPECT_LE(Deviation(s.front()), 3) << "starts with a step from silence";
+    EXPECT_LE(Deviation(s.back()), 2) << "ends with a step to silence";
+    // Not a short blip in a long silence: an eighth of the samples are clearly off centre.
+    const auto loud = std::count_if(s.begin(), s.end(), [](uint8_t v) { return Deviation(v) >= 8; });
+    EXPECT_GE(loud, static_cast<std::ptrdiff_t>(s.size() / 8));
+  }
+}
+
+// While thrust is held the game restarts the clip every 40 ms frame, so its
+// first 441 samples (40 ms at 11025 Hz) play as a loop: the step from the
+// last of them back to the first must be small, and so must every step of
+// the loop as played, or each frame carries a click.
+TEST(SoundClipTest, ThrustsFirstFortyMillisecondsLoopWithoutAJump) {
+  constexpr size_t Loop = 441;
+  const std::vector<uint8_t> s = SamplesOf(3);
+  ASSERT_GT(s.size(), 2 * Loop);
+  int32_t peak = 0, widestStep = 0;
+  for (size_t i = 0; i < Loop; ++i) {
+    peak = std::max(peak, Deviation(s[i]));
+    widestStep = std::max(widestStep, std::abs(s[(i + 1) % Loop] - s[i]));
+  }
+  ASSERT_GE(peak, 48) << "the held-thrust loop is nearly silent";
+  const int32_t seam = std::abs(s[Loop - 1] - s[0]);
+  EXPECT_LE(seam, peak / 10) << "s[440] " << int(s[Loop - 1]) << ", s[0] " << int(s[0]);
+  EXPECT_LE(widestStep, peak / 4) << "a rumble has no steps this steep";
+  // A restart a little after the frame (timer jitter) still lands close to the start.
+  for (size_t late = Loop; late < Loop + 40; ++late) {
+    EXPECT_LE(std::abs(s[late] - s[late - Loop]), 2) << "sample " << late;
+  }
+}
+
+}  // namespace
+}  // namespace pebblon
