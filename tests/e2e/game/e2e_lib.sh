@@ -244,9 +244,10 @@ score_points() {
   crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
   xdotool keydown Left
   while [ "$(now_ms)" -lt "$deadline" ]; do
-    hold Control_L 0.05; sleep 0.04
-    hold Control_L 0.05; sleep 0.04
-    hold Control_L 0.05
+    # Each press spans a few 40 ms frames, or the game might not see it.
+    hold Control_L 0.1; sleep 0.06
+    hold Control_L 0.1; sleep 0.06
+    hold Control_L 0.1
     if score_changed; then xdotool keyup Left; return 0; fi
   done
   xdotool keyup Left
