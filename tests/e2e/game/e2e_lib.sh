@@ -237,17 +237,21 @@ score_changed() {
 # Plays on until player 1's score is above 0: turns and fires (three shots
 # between two looks at the panel, so a busy machine's slow screenshots do
 # not thin out the fire) until a shot hits a rock and the score panel leaves
-# its "0". Gives up after 45 s. A game must be running.
+# its "0"; a game lost meanwhile is started again. Gives up after 60 s. A
+# game must be running.
 score_points() {
-  local deadline=$(( $(now_ms) + 45000 ))
+  local deadline=$(( $(now_ms) + 60000 ))
   shot_status "$E2E_TMP/score0.png"
   crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
   xdotool keydown Left
   while [ "$(now_ms)" -lt "$deadline" ]; do
-    # Each press spans a few 40 ms frames, or the game might not see it.
-    hold Control_L 0.1; sleep 0.06
-    hold Control_L 0.1; sleep 0.06
-    hold Control_L 0.1
+    # Three ships lost without a hit (no points, so no prompt): play again.
+    if caption_is "Pebblon 2.11"; then xdotool key F2; sleep 2.3; fi
+    # Each press and each pause spans several 40 ms frames: a game starved
+    # of CPU reads the keys seldom and misses a short tap.
+    hold Control_L 0.2; sleep 0.12
+    hold Control_L 0.2; sleep 0.12
+    hold Control_L 0.2
     if score_changed; then xdotool keyup Left; return 0; fi
   done
   xdotool keyup Left

@@ -23,7 +23,7 @@ start_game
 xdotool key F2
 wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "no game after F2"
 sleep 2.3
-score_points || fail "no rock hit in 45 s of fire"
+score_points || fail "no rock hit in 60 s of fire"
 xdotool key ctrl+q
 wait_until 5 window_titled "$GAME_PID" "High Score!" || fail "no name prompt"
 xdotool type --delay 20 "Never Stored"

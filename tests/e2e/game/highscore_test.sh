@@ -45,7 +45,7 @@ wait_until 2 field_moves || fail "the game did not go on after the dialog"
 pass "High scores... during a game: the game waited, then went on"
 
 # Points, then Ctrl+Q: Game Over and the name prompt.
-score_points || fail "no rock hit in 45 s of fire"
+score_points || fail "no rock hit in 60 s of fire"
 xdotool key ctrl+q
 wait_until 5 window_titled "$GAME_PID" "High Score!" || fail "no name prompt after a game with points"
 PROMPT=$WIN

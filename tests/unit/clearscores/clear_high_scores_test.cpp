@@ -51,7 +51,8 @@ TEST_F(ClearHighScoresTest, KeepsEveryOtherValueAndReplacesAnySpelling) {
 }
 
 TEST_F(ClearHighScoresTest, GarbageIsSetAsideAsTheGameDoes) {
-  const QByteArray garbage("\x00\x01\x02 not a store \xff\xfe", 20);
+  static const char bytes[] = "\x00\x01\x02 not a store \xff\xfe";
+  const QByteArray garbage(bytes, sizeof bytes - 1);
   WriteFile(garbage);
   TStore store;
   EXPECT_EQ(store.Status(), TStoreStatus::SetAside);
