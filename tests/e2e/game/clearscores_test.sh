@@ -13,7 +13,7 @@ trap 'if [ -n "$CS_PID" ]; then kill -KILL "$CS_PID" 2>/dev/null || true; fi; e2
 
 # Starts clearscores (env: $@ before the program) and waits for its box.
 start_clearscores() {
-  env "$@" "$CLEARSCORES" >"$E2E_TMP/cs.out" 2>"$E2E_TMP/cs.err" &
+  env "$@" "${CS_PROGRAM:-$CLEARSCORES}" >"$E2E_TMP/cs.out" 2>"$E2E_TMP/cs.err" &
   CS_PID=$!
   wait_until 5 eval 'window_titled "$CS_PID" Pebblon || ! running "$CS_PID"' || fail "no box from clearscores"
   running "$CS_PID" || fail "clearscores ended without a box: $(cat "$E2E_TMP/cs.err")"
@@ -114,8 +114,10 @@ if [ "$(id -u)" -eq 0 ]; then
   # Root writes anywhere: run as an unprivileged user in a folder it may only read.
   chmod 755 "$E2E_TMP" "$XDG_CONFIG_HOME" "$(dirname "$STORE")"; chmod 644 "$STORE"
   mkdir -p "$E2E_TMP/runtime-nobody"; chown 65534:65534 "$E2E_TMP/runtime-nobody"; chmod 700 "$E2E_TMP/runtime-nobody"
-  start_clearscores XDG_RUNTIME_DIR="$E2E_TMP/runtime-nobody" HOME="$E2E_TMP" \
-    setpriv --reuid=65534 --regid=65534 --clear-groups --
+  # A copy it may run, wherever the build folder lies.
+  install -m 755 "$CLEARSCORES" "$E2E_TMP/clearscores"
+  CS_PROGRAM="$E2E_TMP/clearscores" start_clearscores XDG_RUNTIME_DIR="$E2E_TMP/runtime-nobody" \
+    HOME="$E2E_TMP" setpriv --reuid=65534 --regid=65534 --clear-groups --
 else
   chmod 555 "$(dirname "$STORE")"
   start_clearscores
