@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
@@ -172,6 +173,19 @@ bool TStore::Flush() {
 
 QString TStore::Location() const {
   return Path;
+}
+
+QString TStore::DefaultLocation() {
+  // The place QSettings picks for a user store, worked out without opening
+  // one: opening reads the file, which only TStore does, with its checks.
+  const QLatin1StringView organisation(Organisation);
+  const QLatin1StringView application(Application);
+#ifdef Q_OS_WIN
+  return QStringLiteral("\\HKEY_CURRENT_USER\\Software\\%1\\%2").arg(organisation, application);
+#else
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/%1/%2.conf").arg(organisation, application);
+#endif
 }
 
 }  // namespace pebblon

@@ -55,6 +55,10 @@ class TStore {
   // Where the store lives: a file path, or the registry key on Windows.
   QString Location() const;
 
+  // Where a store opened now would live, without opening one (a running
+  // game's presence marker is keyed by it).
+  static QString DefaultLocation();
+
  private:
   std::optional<QString> FindName(const QString& name) const;
 

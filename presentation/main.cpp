@@ -1,5 +1,7 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
+#include "blocked_close.h"
 #include "close_signals.h"
+#include "game_marker.h"
 #include "game_pictures.h"
 #include "help_viewer.h"
 #include "instance_guard.h"
@@ -9,6 +11,7 @@
 #include "message_pump.h"
 #include "playfield_renderer.h"
 #include "qt_host.h"
+#include "registry.h"
 #include "wave_mixer.h"
 
 #include <QApplication>
@@ -70,6 +73,9 @@ int main(int argc, char* argv[]) {
   pebblon::TInstanceGuard guard(
       pebblon::TInstanceGuard::KeyForProgram(QCoreApplication::applicationFilePath()));
   if (!guard.Claim()) return 0;
+  // Tells clearscores, until this process ends, that the store it would
+  // clear is loaded here and will be written back at the close.
+  const pebblon::TGameMarker marker(pebblon::TStore::DefaultLocation());
 
   // The application's title; the main window's own caption is "Pebblon 2.11".
   QApplication::setApplicationName("Pebblon");
@@ -101,6 +107,8 @@ int main(int argc, char* argv[]) {
   pebblon::TCloseSignals closeSignals;
   QObject::connect(&closeSignals, &pebblon::TCloseSignals::CloseRequested, &form,
                    [&form] { form.close(); });
+  // The close box works even while the name prompt or another dialog is open.
+  pebblon::TBlockedCloseFilter blockedClose(form, [&form] { form.close(); });
 
   form.ShowAsStored();
   return app.exec();

@@ -6,6 +6,7 @@
 #include "frame_log.h"
 #include "game_sounds.h"
 #include "help_viewer.h"
+#include "high_scores_dialog.h"
 #include "joystick_dialog.h"
 #include "key_state.h"
 #include "keyboard_dialog.h"
@@ -121,8 +122,10 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   Platform.Keys.SetGameWindow(this);
   resize(OneToOneSize());
   FormCreate();
-  // The dialogs, in the program's start-up order (the high-score dialog is
-  // not wired into the window yet).
+  // The dialogs, in the program's start-up order.
+  HighScoresDialog = new THSForm(SettingsData.HighScores, this);
+  HighScoreUi = std::make_unique<THighScoreEntryDialogs>(
+      *HighScoresDialog, this, [this] { return EngineObj->Closing(); });
   AboutDialog = new TAboutForm(this);
   SoundDialog = new TSoundForm(SettingsData.Sound, *Sound, this);
   JoystickDialog = new TJSForm(SettingsData.Controls, this);
@@ -133,6 +136,8 @@ TForm1::~TForm1() {
   // FormDestroy: the clips, then the mixer.
   Sound->TearDown();
 }
+
+IHighScoreEntryUi& TForm1::HighScoreEntry() { return *HighScoreUi; }
 
 void TForm1::FormCreate() {
   // 1. The help file beside the program.
@@ -194,6 +199,7 @@ void TForm1::BuildMenu() {
   Pause1 = AddItem(Game1, "Pause1", "&Pause", QKeySequence(Qt::Key_F4));
   Pause1->setCheckable(true);
   Quitgame1 = AddItem(Game1, "Quitgame1", "&Quit game", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Highscores1 = AddItem(Game1, "Highscores1", "&High scores...");
   Game1->addSeparator();
   Exit1 = AddItem(Game1, "Exit1", "E&xit");
 
@@ -224,6 +230,8 @@ void TForm1::BuildMenu() {
     ApplyMenuState(EngineObj->MenuState());
   });
   connect(Quitgame1, &QAction::triggered, this, [this] { EngineObj->Quitgame1Click(); });
+  // During a game the dialog nests in the frame wait: the game waits for it.
+  connect(Highscores1, &QAction::triggered, this, [this] { HighScoresDialog->exec(); });
   connect(Exit1, &QAction::triggered, this, [this] { EngineObj->Exit1Click(); });
   connect(Keyboard1, &QAction::triggered, this, [this] { KeyboardDialog->exec(); });
   connect(Joystick1, &QAction::triggered, this, [this] { JoystickDialog->exec(); });

@@ -24,6 +24,9 @@ class TEngine;
 class TQtHost;
 class TAboutForm;
 class THelpViewer;
+class IHighScoreEntryUi;
+class THighScoreEntryDialogs;
+class THSForm;
 class TFrameLog;
 class TJSForm;
 class TKBForm;
@@ -69,6 +72,8 @@ class TForm1 : public QMainWindow {
 
   TEngine& Engine() { return *EngineObj; }
   TSoundEffects& SoundEffects() { return *Sound; }
+  // The name prompt and the High Scores dialog, for the end of a game.
+  IHighScoreEntryUi& HighScoreEntry();
   THelpViewer& HelpViewer() { return *Help; }
 
   // Menu items, under their established names (tests drive them).
@@ -76,6 +81,7 @@ class TForm1 : public QMainWindow {
   QAction* N2Playerstart1 = nullptr;
   QAction* Pause1 = nullptr;
   QAction* Quitgame1 = nullptr;
+  QAction* Highscores1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Keyboard1 = nullptr;
   QAction* Joystick1 = nullptr;
@@ -139,6 +145,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TEngine> EngineObj;
   std::unique_ptr<THelpViewer> Help;
   // The dialogs are the window's children: created once, kept hidden.
+  THSForm* HighScoresDialog = nullptr;
+  std::unique_ptr<THighScoreEntryDialogs> HighScoreUi;
   TAboutForm* AboutDialog = nullptr;
   TSoundForm* SoundDialog = nullptr;
   TJSForm* JoystickDialog = nullptr;

@@ -2,6 +2,7 @@
 #include "qt_host.h"
 
 #include "clock.h"
+#include "high_score_entry.h"
 #include "joysticks.h"
 #include "key_state.h"
 #include "main_window.h"
@@ -46,8 +47,10 @@ void TQtHost::SetMenuState(const TGameMenuState& state) { Form.ApplyMenuState(st
 
 void TQtHost::RequestClose() { Form.close(); }
 
-// The high-score entry dialog is not wired into the window yet: a finished
-// game asks for nothing.
-void TQtHost::EnterHighScores(int32_t, const int32_t[2], const int32_t[2]) {}
+void TQtHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
+                              const int32_t rounds[2]) {
+  pebblon::EnterHighScores(Form.Settings().HighScores, numPlayers, scores, rounds,
+                           Form.HighScoreEntry());
+}
 
 }  // namespace pebblon

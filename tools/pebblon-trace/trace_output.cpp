@@ -1,6 +1,7 @@
 // trace_output.cpp -- formatting the trace's events without allocations per number.
 #include "trace_output.h"
 
+
 #include <charconv>
 
 namespace pebblon {

@@ -1,6 +1,7 @@
 // trace_run.cpp -- wiring the engine to the trace host and the script.
 #include "trace_run.h"
 
+#include "high_score_entry.h"
 #include "trace_output.h"
 
 #include <utility>
@@ -28,16 +29,28 @@ void ApplySetting(const TScriptCommand& c, TControlSettings& controls, TSoundSwi
 
 }  // namespace
 
+// The game's own entry step; the prompt reports the result asked about and
+// answers with the scripted name (or Cancel).
 void TScriptHost::EnterHighScores(int32_t numPlayers, const int32_t scores[2],
                                   const int32_t rounds[2]) {
-  for (int32_t p = 1; p <= numPlayers && p <= 2; ++p) {
-    const int32_t score = scores[p - 1];
-    const int32_t round = rounds[p - 1];
-    const int32_t row = HighScorePlace(Table, score);
-    if (row == 0) continue;
-    Prompted(p, score, round);
-    if (AnswerName) InsertHighScore(Table, row, score, round, Answer);
-  }
+  class TScriptedPrompt : public IHighScoreEntryUi {
+   public:
+    TScriptedPrompt(TScriptHost& host, const int32_t* scores, const int32_t* rounds)
+        : Host(host), Scores(scores), Rounds(rounds) {}
+    std::optional<std::string> AskName(int32_t player, const std::string&) override {
+      Host.Prompted(player, Scores[player - 1], Rounds[player - 1]);
+      if (!Host.AnswerName) return std::nullopt;
+      return Host.Answer;
+    }
+    void ShowHighScores() override {}
+    bool Closing() const override { return false; }
+
+   private:
+    TScriptHost& Host;
+    const int32_t* Scores;
+    const int32_t* Rounds;
+  } prompt(*this, scores, rounds);
+  pebblon::EnterHighScores(Table, numPlayers, scores, rounds, prompt);
 }
 
 TScriptedGame::TScriptedGame(const TTraceOptions& options, TScriptHost& host,

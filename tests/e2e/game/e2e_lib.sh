@@ -270,3 +270,37 @@ field_still() {
   shot_field "$E2E_TMP/still1.png"; sleep 0.3; shot_field "$E2E_TMP/still2.png"
   [ "$(diff_count "$E2E_TMP/still1.png" "$E2E_TMP/still2.png")" -eq 0 ]
 }
+
+# Plays on until player 1's score is above 0: turns and fires (three shots
+# between two looks at the panel, so a busy machine's slow screenshots do
+# not thin out the fire) until a shot hits a rock and the score panel leaves
+# its "0"; a game lost meanwhile is started again. Gives up after 60 s. A
+# game must be running.
+score_points() {
+  local deadline=$(( $(now_ms) + 60000 ))
+  shot_status "$E2E_TMP/score0.png"
+  crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
+  xdotool keydown Left
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    # Three ships lost without a hit (no points, so no prompt): play again.
+    if caption_is "Pebblon 2.11"; then xdotool key F2; sleep 2.3; fi
+    # Each press and each pause spans several 40 ms frames: a game starved
+    # of CPU reads the keys seldom and misses a short tap.
+    hold Control_L 0.2; sleep 0.12
+    hold Control_L 0.2; sleep 0.12
+    hold Control_L 0.2
+    if score_changed; then xdotool keyup Left; return 0; fi
+  done
+  xdotool keyup Left
+  return 1
+}
+
+# The first visible window of process $1 titled exactly $2, in WIN ("" if none).
+# (--all: without it xdotool takes any window of the process or any so titled.)
+window_titled() {
+  WIN=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n1) || true
+  [ -n "$WIN" ]
+}
+
+# Focuses window $1 and presses key $2 there (through XTEST, as a player would).
+key_in() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 || xdotool windowfocus "$1"; xdotool key "$2"; }

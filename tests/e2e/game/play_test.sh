@@ -103,6 +103,14 @@ pass "resumed"
 # Ctrl+Q: "Game Over", the caption back to "Pebblon 2.11".
 xdotool key ctrl+q
 wait_until 2 caption_is "Pebblon 2.11" || fail "caption after Ctrl+Q: '$(caption)'"
+# A shot that hit a rock left points, which earn a row of the empty table:
+# the name prompt then covers the middle of the field; cancel it.
+if score_changed; then
+  wait_until 5 window_titled "$GAME_PID" "High Score!" || fail "points, but no name prompt"
+  key_in "$WIN" Escape
+  wait_until 2 eval '! window_titled "$GAME_PID" "High Score!"' || fail "Escape did not cancel the prompt"
+  focus_game
+fi
 wait_until 2 one_line 101 220 || fail "no 'Game Over' after Ctrl+Q (box $lw x $lh at $lx,$ly)"
 pass "'Game Over' ${lw}x${lh} at $lx,$ly; caption '$(caption)'"
 cp "$E2E_TMP/line.png" "${E2E_SHOTS:-$E2E_TMP}/game_over.png" 2>/dev/null || true

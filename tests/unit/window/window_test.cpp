@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QInputDialog>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,6 +66,20 @@ class TForm1Test : public ::testing::Test {
     QTimer::singleShot(ms, Qt::PreciseTimer, Form.get(), std::move(step));
   }
 
+  // Hands every modal window that opens from now on to answer (which must
+  // close it) and notes its title in Modals.
+  void AnswerModals(std::function<void(QWidget&)> answer) {
+    auto* watch = new QTimer(Form.get());
+    QObject::connect(watch, &QTimer::timeout, [this, answer] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      Modals.push_back(modal->windowTitle().toStdString());
+      answer(*modal);
+    });
+    watch->start(10);
+  }
+  std::vector<std::string> Modals;
+
   static void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
@@ -89,7 +105,7 @@ TEST_F(TForm1Test, MenusHoldEveryItemInOrder) {
   EXPECT_EQ(Captions(Form->menuBar()), (std::vector<QString>{"&Game", "&Options", "&Help"}));
   EXPECT_EQ(Captions(Form->Game1),
             (std::vector<QString>{"&1-Player start", "&2-Player start", "&Pause", "&Quit game",
-                                  "-", "E&xit"}));
+                                  "&High scores...", "-", "E&xit"}));
   EXPECT_EQ(Captions(Form->Options1),
             (std::vector<QString>{"&Keyboard...", "&Joystick...", "&Sound...",
                                   "&Default window size"}));
@@ -108,6 +124,7 @@ TEST_F(TForm1Test, ItemsHaveTheirShortcutsAndStartUpStates) {
       {"N2Playerstart1", QKeySequence(Qt::Key_F3), true, false},
       {"Pause1", QKeySequence(Qt::Key_F4), false, true},
       {"Quitgame1", QKeySequence(Qt::CTRL | Qt::Key_Q), false, false},
+      {"Highscores1", QKeySequence(), true, false},
       {"Exit1", QKeySequence(), true, false},
       {"Keyboard1", QKeySequence(), true, false},
       {"Joystick1", QKeySequence(), true, false},
@@ -473,6 +490,57 @@ TEST_F(TForm1Test, ClosingDuringAGameSavesAtOnceAndUnwindsTheGame) {
   EXPECT_EQ(CloseQueries, 1);
   EXPECT_TRUE(Form->Engine().Closing());
   EXPECT_FALSE(Form->Engine().GameRunning());
+}
+
+TEST_F(TForm1Test, AGameEndedWithPointsAsksTheNameThenShowsTheTable) {
+  Form->show();
+  At(2300, [&] {
+    Form->Engine().World().Score[1] = 50;
+    Form->Quitgame1->trigger();
+  });
+  QString nameShown;
+  AnswerModals([&](QWidget& modal) {
+    if (auto* prompt = qobject_cast<QInputDialog*>(&modal)) {
+      prompt->setTextValue("Ann");
+      prompt->accept();
+    } else {
+      if (auto* cell = modal.findChild<QLabel*>("Name1")) nameShown = cell->text();
+      static_cast<QDialog&>(modal).accept();
+    }
+  });
+  Form->N1Playerstart1->trigger();
+  EXPECT_EQ(Modals, (std::vector<std::string>{"High Score!", "High Scores"}));
+  EXPECT_EQ(nameShown, "Ann");
+  EXPECT_EQ(Form->Settings().HighScores[0], (THighScoreEntry{50, 1, "Ann"}));
+  EXPECT_TRUE(Form->N1Playerstart1->isEnabled());
+}
+
+TEST_F(TForm1Test, ClosingAtTheNamePromptStoresNothingAndAsksNoMore) {
+  Form->show();
+  // Two players who would both place: the close at player 1's prompt must
+  // leave out player 2's prompt and every table.
+  At(2300, [&] {
+    Form->Engine().World().Score[1] = 50;
+    Form->Engine().World().Score[2] = 40;
+    Form->Quitgame1->trigger();
+  });
+  // The close rejects the prompt; anything shown after it is noted and sent away.
+  AnswerModals([&](QWidget& modal) {
+    if (Modals.size() == 1)
+      Form->close();
+    else
+      static_cast<QDialog&>(modal).reject();
+  });
+  QElapsedTimer game;
+  game.start();
+  Form->N2Playerstart1->trigger();
+  EXPECT_LT(game.elapsed(), 4000);
+  EXPECT_EQ(Modals, (std::vector<std::string>{"High Score!"}));
+  EXPECT_EQ(Form->Settings().HighScores, THighScoreTable{});
+  EXPECT_EQ(CloseQueries, 1);
+  QSettings stored(StoreFile(), QSettings::IniFormat);
+  EXPECT_EQ(stored.value("Score1").toString(), "0");
+  EXPECT_EQ(stored.value("Name1").toString(), "");
 }
 
 TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {

@@ -1,0 +1,63 @@
+// high_scores_dialog.h -- "High Scores": the ten rows in a grid of sunken
+// cells (module HiScore), and the name prompt that comes before it.
+#pragma once
+
+#include "high_score_entry.h"
+#include "high_score_table.h"
+#include "settings_dialog.h"
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace pebblon {
+
+// Created once at start-up and kept; shown with exec() from the menu and by
+// the high-score entry. Refills its cells from the table at every showing.
+class THSForm : public TSettingsDialog {
+  Q_OBJECT
+
+ public:
+  explicit THSForm(const THighScoreTable& table, QWidget* parent = nullptr);
+
+  // For each row n: Score n := the score and one blank, Round n := the
+  // round, Name n := the name; gives "Ok" the focus.
+  void FormShow() override;
+
+  // Cell sizes: a header line and ten rows, 21 pixels each, of four cells.
+  static constexpr int LineHeight = 21;
+  static constexpr std::array<int, 4> CellWidths = {49, 64, 64, 129};
+
+ private:
+  QLabel* MakeCell(const char* name, int line, int column, const QString& text);
+
+  const THighScoreTable& Table;
+  std::array<QLabel*, HighScoreRows> ScoreCells{};
+  std::array<QLabel*, HighScoreRows> RoundCells{};
+  std::array<QLabel*, HighScoreRows> NameCells{};
+  QPushButton* Button1 = nullptr;
+};
+
+// The desktop's side of EnterHighScores: the "High Score!" input box over
+// parent, then form. closing tells whether the main window is being closed.
+class THighScoreEntryDialogs : public IHighScoreEntryUi {
+ public:
+  THighScoreEntryDialogs(THSForm& form, QWidget* parent, std::function<bool()> closing);
+
+  std::optional<std::string> AskName(int32_t player, const std::string& name) override;
+  void ShowHighScores() override;
+  bool Closing() const override;
+
+  // The edit field's limit; the table keeps the first MaxNameLength characters.
+  static constexpr int MaxTypedLength = 255;
+
+ private:
+  THSForm& Form;
+  QWidget* Parent;
+  std::function<bool()> ClosingCheck;
+};
+
+}  // namespace pebblon
