@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -129,7 +130,8 @@ void TForm1::FormCreate() {
   // 4. (the sound mixer comes with the sound effects)
   // 5. Settings and high scores; the window takes its stored size.
   Store = std::make_unique<TStore>();
-  LoadSettings(SettingsData, *Store, width(), height());
+  const QSize screenArea = screen()->availableGeometry().size();
+  LoadSettings(SettingsData, *Store, width(), height(), screenArea.width(), screenArea.height());
   resize(SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight);
   // 6.-7.
   EngineObj->BuildDirectionTables();

@@ -34,15 +34,21 @@ struct TSettings {
 };
 
 // Reads every value from the store, in the store's order, into settings;
-// missing or invalid values give their defaults. A stored size of 0 or less
-// gives the designed size. Calls ApplyVolume with the volume read. Called
-// once by the main window's FormCreate, which then applies Window to itself.
+// missing or invalid values give their defaults, so that every setting is one
+// the game can use: a stored size of 0 or less gives the designed size and a
+// larger one than the screen can show (largestWidth x largestHeight, its
+// available area) is cut to it; the volume is held to 0..100; a key the
+// keyboard dialog does not offer, or a joystick other than none, #1 or #2,
+// gives the default. Calls ApplyVolume with the volume read. Trouble with the
+// store's file (set aside, unreadable) is told on stderr. Called once by the
+// main window's FormCreate, which then applies Window to itself.
 void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
-                  int32_t designedHeight);
+                  int32_t designedHeight, int32_t largestWidth, int32_t largestHeight);
 
 // Writes all 46 values, changed or not, and flushes them in one atomic write.
-// Called once by the main window's FormCloseQuery. False when the store could
-// not be written (the game goes on closing; only the settings are lost).
+// Called once by the main window's FormCloseQuery. False, with the reason on
+// stderr, when the store could not be written (the game goes on closing; only
+// the settings are lost).
 bool SaveSettings(const TSettings& settings, TStore& store);
 
 // A stored integer: an optional '-' and the digits 0-9 only (no blanks, no

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <map>
@@ -18,8 +17,8 @@ class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Home.isValid());
-    // The same redirection $XDG_CONFIG_HOME gives, but per test.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home.path());
+    // The store's folder follows $XDG_CONFIG_HOME at each opening.
+    qputenv("XDG_CONFIG_HOME", Home.path().toUtf8());
   }
 
   QString FolderPath() const { return Home.filePath(QStringLiteral("Quillfen")); }
