@@ -227,7 +227,8 @@ void TStore::Open() {
 }
 
 TStore::~TStore() {
-  if (Settings) Flush();
+  // A save that failed is not tried again here: the close has waited once.
+  if (Settings && WrittenSinceFlush) Flush();
 }
 
 std::optional<QString> TStore::FindName(const QString& name) const {
@@ -243,6 +244,10 @@ std::optional<QString> TStore::FindName(const QString& name) const {
 }
 
 std::optional<QString> TStore::Read(const QString& name) const {
+  // A write waiting for the next Flush replaces every spelling of its name.
+  for (auto it = Pending.cbegin(); it != Pending.cend(); ++it) {
+    if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+  }
   const std::optional<QString> stored = FindName(name);
   if (!stored) return std::nullopt;
   const QVariant value = Settings->value(*stored);
@@ -262,10 +267,14 @@ std::optional<QString> TStore::Read(const QString& name) const {
 
 bool TStore::Write(const QString& name, const QString& value) {
   if (!Settings || name.isEmpty() || name.contains(u'/') || name.contains(u'\\')) return false;
-  for (const QString& stored : Settings->childKeys()) {
-    if (stored != name && stored.compare(name, Qt::CaseInsensitive) == 0) Settings->remove(stored);
+  for (auto it = Pending.begin(); it != Pending.end();) {
+    if (it.key() != name && it.key().compare(name, Qt::CaseInsensitive) == 0)
+      it = Pending.erase(it);
+    else
+      ++it;
   }
-  Settings->setValue(name, value);
+  Pending.insert(name, value);
+  WrittenSinceFlush = true;
   return true;
 }
 
@@ -309,7 +318,16 @@ bool TStore::Flush() {
     CurrentStatus = TStoreStatus::WriteFailed;
     return false;
   }
+  WrittenSinceFlush = false;
   if (!TakeLockBriefly()) return false;
+  for (auto it = Pending.cbegin(); it != Pending.cend(); ++it) {
+    for (const QString& stored : Settings->childKeys()) {
+      if (stored != it.key() && stored.compare(it.key(), Qt::CaseInsensitive) == 0)
+        Settings->remove(stored);
+    }
+    Settings->setValue(it.key(), it.value());
+  }
+  Pending.clear();
   Settings->sync();
   if (Settings->status() != QSettings::NoError) {
     Fail(TStoreStatus::WriteFailed,

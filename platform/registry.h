@@ -8,6 +8,7 @@
 // only moves strings by name.
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -47,7 +48,8 @@ class TStore {
 
   // Sets the string value name, first removing every value whose name differs
   // from it only in case, so that no name exists twice. Kept in memory until
-  // Flush. Names containing '/' or '\' (groups, not values) are refused.
+  // Flush (reads see it at once). Names containing '/' or '\' (groups, not
+  // values) are refused.
   bool Write(const QString& name, const QString& value);
 
   // Writes all pending changes in one atomic replacement of the file: a
@@ -71,7 +73,12 @@ class TStore {
   bool TakeLockBriefly();
   void Fail(TStoreStatus status, const QString& problem);
 
-  std::unique_ptr<QSettings> Settings;  // none when a damaged file could not be moved aside
+  std::unique_ptr<QSettings> Settings;  // none when the file could not be read
+  // Writes not yet handed to QSettings, by name. QSettings would write what
+  // it holds when destroyed, waiting for the lock for ever; so it is given
+  // the writes only once the lock has been seen free.
+  QMap<QString, QString> Pending;
+  bool WrittenSinceFlush = false;
   QString Path;
   TStoreStatus CurrentStatus = TStoreStatus::Ok;
   QString ProblemText;
