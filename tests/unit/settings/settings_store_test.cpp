@@ -10,6 +10,8 @@
 
 #include <cctype>
 
+#include <sys/stat.h>
+
 namespace pebblon::test {
 namespace {
 
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-enum class Obstacle { Contents, FolderForFile, FileForFolder };
+enum class Obstacle { Contents, FolderForFile, FileForFolder, FifoForFile, FolderForLock };
 
 struct BadFile {
   const char* Case;
@@ -273,6 +275,13 @@ TEST_P(BadFileTest, GivesEveryDefaultAndASoundSaveOrNone) {
       ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
       break;
     }
+    case Obstacle::FifoForFile:
+      ASSERT_TRUE(QDir().mkpath(FolderPath()));
+      ASSERT_EQ(mkfifo(QFile::encodeName(FilePath()).constData(), 0600), 0);
+      break;
+    case Obstacle::FolderForLock:
+      ASSERT_TRUE(QDir().mkpath(FilePath() + QStringLiteral(".lock")));
+      break;
   }
   TSettings settings = Unusual();
   {
@@ -294,7 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                 QByteArray("\x7f" "ELF\x00\x01\nSoundVolume=5\n\xff\xfe", 23), true},
         BadFile{"empty", Obstacle::Contents, "", true},
         BadFile{"folder in place of the file", Obstacle::FolderForFile, {}, false},
-        BadFile{"file in place of the folder", Obstacle::FileForFolder, {}, false}),
+        BadFile{"file in place of the folder", Obstacle::FileForFolder, {}, false},
+        BadFile{"fifo in place of the file", Obstacle::FifoForFile, {}, false},
+        BadFile{"folder in place of the lock", Obstacle::FolderForLock, {}, false}),
     [](const auto& info) {
       std::string name = info.param.Case;
       for (char& ch : name) {
