@@ -7,9 +7,7 @@
 #include <QLockFile>
 
 #include <chrono>
-#include <functional>
 #include <future>
-#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,17 +193,6 @@ TEST_F(RegistryTest, AnAbandonedEmptyLockDoesNotHoldUpTheNextSave) {
       << "the save is waiting for the abandoned lock";
   EXPECT_TRUE(saved.get());
   EXPECT_EQ(RawValues().at("FireKey"), "101");
-}
-
-// Runs work on a thread of its own; false when it has not finished within
-// seconds (it is then left blocked: the process ends with the test run).
-bool FinishesWithin(int seconds, std::function<void()> work) {
-  std::packaged_task<void()> task(std::move(work));
-  std::future<void> done = task.get_future();
-  std::thread(std::move(task)).detach();
-  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) return false;
-  done.get();
-  return true;
 }
 
 mode_t TypeOf(const QString& path) {

@@ -15,11 +15,6 @@
 namespace pebblon::test {
 namespace {
 
-constexpr int32_t DesignedWidth = 758;
-constexpr int32_t DesignedHeight = 529;
-// The screen's available area in these tests.
-constexpr int32_t LargestWidth = 1280;
-constexpr int32_t LargestHeight = 994;
 
 // What the first close of a fresh install writes, name by name.
 std::map<std::string, std::string> FirstCloseValues() {

@@ -13,13 +13,10 @@
 #include <QDir>
 #include <QFile>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -30,10 +27,6 @@ namespace {
 
 constexpr uint32_t DefaultSeed = 9001;
 constexpr int32_t MutatedFiles = 300;
-constexpr int32_t DesignedWidth = 758;
-constexpr int32_t DesignedHeight = 529;
-constexpr int32_t LargestWidth = 1280;
-constexpr int32_t LargestHeight = 994;
 
 uint32_t Seed() {
   const char* text = std::getenv("PEBBLON_STORE_FUZZ_SEED");
@@ -340,16 +333,12 @@ TEST_F(StoreFuzzTest, EveryDamagedStoreGivesAPlayableGameAndASoundSave) {
     const TFuzzCase& fuzz = cases[i];
     // A case that blocks (a pipe opened for reading, a lock waited for)
     // would stop the whole run: it gets a time limit, and ends the run.
-    std::packaged_task<void()> task([&] { Run(fuzz, static_cast<int32_t>(i), seed); });
-    std::future<void> done = task.get_future();
-    std::thread(std::move(task)).detach();
-    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    if (!FinishesWithin(20, [&] { Run(fuzz, static_cast<int32_t>(i), seed); })) {
       std::fprintf(stderr, "FAIL: seed %u, %s: still loading or saving after 20 s\n", seed,
                    fuzz.What.c_str());
       std::fflush(stderr);
       std::_Exit(1);
     }
-    done.get();
     if (HasFailure()) {
       std::fprintf(stderr, "first failing case: seed %u, %s\n", seed, fuzz.What.c_str());
       return;
