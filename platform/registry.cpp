@@ -3,6 +3,7 @@
 #include "registry.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 #ifndef Q_OS_WIN
@@ -299,8 +301,13 @@ bool TStore::TakeLockBriefly() {
     return false;
   }
   ClearAbandonedLock(lockPath);
+  // QLockFile's own waiting doubles its sleeps (100, 200, 400 ms ...) and so
+  // overshoots a short limit; short steady steps keep to it.
   QLockFile lock(lockPath);
-  if (!lock.tryLock(SaveLockWaitMs)) {
+  QDeadlineTimer deadline(SaveLockWaitMs);
+  while (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError && !deadline.hasExpired())
+    QThread::msleep(20);
+  if (!lock.isLocked()) {
     const QString why = lock.error() == QLockFile::LockFailedError
                             ? QStringLiteral("another program holds the lock %1").arg(lockPath)
                             : QStringLiteral("the lock %1 cannot be made").arg(lockPath);

@@ -28,7 +28,7 @@ enum class TStoreStatus {
 };
 
 // How long a save waits for another writer's lock before it gives up.
-constexpr int SaveLockWaitMs = 500;
+constexpr int SaveLockWaitMs = 400;
 
 class TStore {
  public:

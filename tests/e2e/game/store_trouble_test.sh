@@ -7,6 +7,7 @@
 #                      is one the screen can show
 #   fifo               a named pipe in place of Pebblon.conf
 #   lock_folder        a folder named Pebblon.conf.lock
+#   lock_held          the lock held by another live program
 source "$(dirname "$0")/e2e_lib.sh"
 X_HELPER=${X_HELPER:?set X_HELPER to the x_helper binary}
 case_name=${1:?case}
@@ -72,6 +73,16 @@ case $case_name in
     grep -q "the settings were not saved: $store.lock is in the way" "$E2E_TMP/game.out" ||
       fail "nothing said about the lock: $(cat "$E2E_TMP/game.out")"
     pass "a folder as the lock: closed in $EXIT_MS ms and said so"
+    ;;
+  lock_held)
+    # A lock as QLockFile writes it, naming this shell: alive, and never let go.
+    printf '%s\n%s\n%s\n' $$ "$(basename "$(readlink /proc/$$/exe)")" "$(hostname)" >"$store.lock"
+    start_game
+    close_within_a_second
+    grep -q "the settings were not saved: another program holds the lock $store.lock" \
+      "$E2E_TMP/game.out" || fail "nothing said about the lock: $(cat "$E2E_TMP/game.out")"
+    [ ! -e "$store" ] || fail "the settings were written past the lock"
+    pass "a lock held by another program: gave up, closed in $EXIT_MS ms and said so"
     ;;
   *) fail "unknown case $case_name" ;;
 esac
