@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -216,6 +217,27 @@ void ExpectAGamePlays(const TSettings& settings, uint32_t seed) {
   EXPECT_EQ(phasers > 0, settings.Sound.Switches.PhaserSounds);
 }
 
+// The saved file's [General] section holds every one of the 46 names, each
+// once in one spelling: no junk key was merged in beside a real one.
+void ExpectEachNameOnce(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::map<QString, int32_t> seen;
+  bool general = false;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.startsWith('[')) general = line.trimmed() == "[General]";
+    const qsizetype equals = line.indexOf('=');
+    if (general && equals > 0) ++seen[QString::fromUtf8(line.left(equals)).trimmed().toLower()];
+  }
+  for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name.toStdString() << " is stored " << count << " times";
+  std::vector<QString> names;
+  for (const char* name : StoreNames) names.push_back(QString::fromLatin1(name).toLower());
+  for (int32_t row = 1; row <= HighScoreRows; ++row) {
+    for (const char* field : {"score", "round", "name"}) names.push_back(field + QString::number(row));
+  }
+  for (const QString& name : names) EXPECT_EQ(seen.count(name), 1u) << name.toStdString() << " is missing";
+}
+
 enum class TObstacle { None, FifoForFile, FolderForFile, LinkLoopForFile, DanglingLinkForFile,
                        FifoForLock, FolderForLock, DanglingLinkForLock };
 
@@ -315,6 +337,7 @@ class StoreFuzzTest : public StoreFixture {
     }
     if (!saved) return;  // the lock was in the way: the store is as it was
     EXPECT_EQ(again.Status(), TStoreStatus::Ok) << "the saved store does not parse";
+    ExpectEachNameOnce(file);
     TSettings loaded;
     LoadSettings(loaded, again, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
     EXPECT_EQ(loaded.HighScores, settings.HighScores);
