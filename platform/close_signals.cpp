@@ -15,7 +15,7 @@ namespace pebblon {
 
 namespace {
 
-constexpr int HandledSignals[] = {SIGTERM, SIGINT};
+constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The write end for the handler; -1 while no TCloseSignals lives. A signal
 // handler can reach nothing but globals, and only lock-free atomics among them.
@@ -46,8 +46,12 @@ TCloseSignals::TCloseSignals(QObject* parent) : QObject(parent) {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < std::size(HandledSignals); ++i)
-    sigaction(HandledSignals[i], &action, &PreviousActions[i]);
+  for (size_t i = 0; i < std::size(HandledSignals); ++i) {
+    sigaction(HandledSignals[i], nullptr, &PreviousActions[i]);
+    // Started with nohup: the player asked for the game to outlive its terminal.
+    if (HandledSignals[i] == SIGHUP && PreviousActions[i].sa_handler == SIG_IGN) continue;
+    sigaction(HandledSignals[i], &action, nullptr);
+  }
 
   Notifier = std::make_unique<QSocketNotifier>(ReadFd, QSocketNotifier::Read);
   connect(Notifier.get(), &QSocketNotifier::activated, this, &TCloseSignals::Drain);

@@ -1,4 +1,4 @@
-// close_signals.h -- SIGTERM and SIGINT turned into a normal window close on the Qt thread.
+// close_signals.h -- SIGTERM, SIGINT and SIGHUP turned into a normal window close on the Qt thread.
 #pragma once
 
 #include <QObject>
@@ -9,10 +9,12 @@ class QSocketNotifier;
 
 namespace pebblon {
 
-// While one of these lives, SIGTERM and SIGINT no longer end the process;
-// each arrival emits CloseRequested on the GUI thread instead, from the event
-// loop (and so from inside the game's frame wait), where the main window
-// runs its normal close. Create it on the GUI thread after the QApplication;
+// While one of these lives, SIGTERM (logout), SIGINT (Ctrl+C) and SIGHUP (the
+// terminal that started the game closed) no longer end the process; each
+// arrival emits CloseRequested on the GUI thread instead, from the event loop
+// (and so from inside the game's frame wait), where the main window runs its
+// normal close and saves the settings. A SIGHUP ignored when the game started
+// (nohup) stays ignored. Create it on the GUI thread after the QApplication;
 // only one may exist at a time. Destroying it restores the handlers it found.
 class TCloseSignals : public QObject {
   Q_OBJECT

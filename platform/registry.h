@@ -1,13 +1,14 @@
 // registry.h -- the per-user settings store: named string values, names
 // matched without regard to case, written atomically.
 //
-// On Linux this is QSettings("Quillfen", "Pebblon") in its native format,
-// $XDG_CONFIG_HOME/Quillfen/Pebblon.conf (default ~/.config); on Windows the
-// registry key HKEY_CURRENT_USER\Software\Quillfen\Pebblon. The game and the
-// companion tool both use this class, so it knows nothing of the game's
-// settings: it only moves strings by name.
+// On Linux this is the INI file $XDG_CONFIG_HOME/Quillfen/Pebblon.conf
+// (default ~/.config), read and written by QSettings; on Windows the registry
+// key HKEY_CURRENT_USER\Software\Quillfen\Pebblon. The game and the companion
+// tool both use this class, so it knows nothing of the game's settings: it
+// only moves strings by name.
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -20,16 +21,21 @@ namespace pebblon {
 enum class TStoreStatus {
   Ok,           // read (and, so far, written) without trouble
   SetAside,     // the file did not parse: it was renamed to <file>.bad and the store starts empty
-  ReadFailed,   // the file exists but could not be read (a folder in its place, no permission,
-                // or a damaged file that could not be moved aside): reads find nothing
-                // stored, and the file is left as it is
-  WriteFailed,  // the last Flush could not write the file
+  ReadFailed,   // something is in the file's place that is not a readable regular file (a
+                // folder, a pipe, a device, no permission), or a damaged file could not be
+                // moved aside: reads find nothing stored, and nothing is written over it
+  WriteFailed,  // the last Flush could not write the file (see Problem)
 };
+
+// How long a save waits for another writer's lock before it gives up.
+constexpr int SaveLockWaitMs = 400;
 
 class TStore {
  public:
   // Opens the store, reading what is there. A file that does not parse is
-  // renamed aside first and never merged into what is written later.
+  // renamed aside first and never merged into what is written later. Only a
+  // regular file (or a link to one) is opened: anything else in its place
+  // could block the open for ever.
   TStore();
   ~TStore();  // flushes pending writes
   TStore(const TStore&) = delete;
@@ -42,15 +48,21 @@ class TStore {
 
   // Sets the string value name, first removing every value whose name differs
   // from it only in case, so that no name exists twice. Kept in memory until
-  // Flush. Names containing '/' or '\' (groups, not values) are refused.
+  // Flush (reads see it at once). Names containing '/' or '\' (groups, not
+  // values) are refused.
   bool Write(const QString& name, const QString& value);
 
   // Writes all pending changes in one atomic replacement of the file: a
   // reader, or a process killed meanwhile, sees either the old or the new
-  // file, never a part. False (and WriteFailed) when it could not be written.
+  // file, never a part. False (and WriteFailed) when it could not be written,
+  // also when the writers' lock could not be taken within SaveLockWaitMs.
   bool Flush();
 
   TStoreStatus Status() const { return CurrentStatus; }
+
+  // One sentence on the last trouble for the player (what happened to the
+  // file, what was kept); empty while there was none.
+  const QString& Problem() const { return ProblemText; }
 
   // Where the store lives: a file path, or the registry key on Windows.
   QString Location() const;
@@ -61,10 +73,19 @@ class TStore {
 
  private:
   std::optional<QString> FindName(const QString& name) const;
+  void Open();
+  bool TakeLockBriefly();
+  void Fail(TStoreStatus status, const QString& problem);
 
-  std::unique_ptr<QSettings> Settings;  // none when a damaged file could not be moved aside
+  std::unique_ptr<QSettings> Settings;  // none when the file could not be read
+  // Writes not yet handed to QSettings, by name. QSettings would write what
+  // it holds when destroyed, waiting for the lock for ever; so it is given
+  // the writes only once the lock has been seen free.
+  QMap<QString, QString> Pending;
+  bool WrittenSinceFlush = false;
   QString Path;
   TStoreStatus CurrentStatus = TStoreStatus::Ok;
+  QString ProblemText;
 };
 
 }  // namespace pebblon

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -151,7 +152,8 @@ void TForm1::FormCreate() {
   Sound->CreateMixer();
   // 5. Settings and high scores; the window takes its stored size.
   Store = std::make_unique<TStore>();
-  LoadSettings(SettingsData, *Store, width(), height());
+  const QSize screenArea = screen()->availableGeometry().size();
+  LoadSettings(SettingsData, *Store, width(), height(), screenArea.width(), screenArea.height());
   resize(SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight);
   // 6.-7.
   EngineObj->BuildDirectionTables();

@@ -84,6 +84,7 @@ void TPlayfieldRenderer::WriteLine(const std::string& text, bool aboveMiddle) {
   if (TextMask.width() != Field.Width() || TextMask.height() != height) {
     TextMask = QImage(Field.Width(), height, QImage::Format_Alpha8);
   }
+  if (TextMask.isNull()) return;  // no memory for the mask: no text rather than a crash
   TextMask.fill(0);
   {
     QPainter painter(&TextMask);

@@ -9,16 +9,18 @@
 
 namespace pebblon {
 
-void ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage& target) {
+bool ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage& target) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB32) {
     target = QImage(width, height, QImage::Format_RGB32);
   }
-  if (width == 0 || height == 0) return;
+  if (width == 0 || height == 0) return true;
+  // Too large to allocate (or to address in 32 bits): nothing to write into.
+  if (target.isNull()) return false;
   if (picture.IsEmpty() || !picture.Palette()) {
     target.fill(Qt::black);
-    return;
+    return true;
   }
   const TPalette& palette = *picture.Palette();
   const int32_t sourceWidth = picture.Width();
@@ -46,6 +48,7 @@ void ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage&
     for (int32_t x = 0; x < width; ++x) out[x] = palette[in[columns[static_cast<size_t>(x)]]] | 0xFF000000u;
     previousSourceRow = sourceRow;
   }
+  return true;
 }
 
 TPlayfieldView::TPlayfieldView(const Picture* picture, QWidget* parent) : QWidget(parent), Shown(picture) {
@@ -71,9 +74,19 @@ void TPlayfieldView::paintEvent(QPaintEvent* /*event*/) {
   // Scale in device pixels so a high-density screen gets no second,
   // smoothing pass from the painter.
   const qreal ratio = devicePixelRatioF();
-  ScalePicture(*Shown, static_cast<int32_t>(width() * ratio), static_cast<int32_t>(height() * ratio), Scaled);
-  Scaled.setDevicePixelRatio(ratio);
-  painter.drawImage(QPoint(0, 0), Scaled);
+  if (ScalePicture(*Shown, static_cast<int32_t>(width() * ratio), static_cast<int32_t>(height() * ratio),
+                   Scaled)) {
+    Scaled.setDevicePixelRatio(ratio);
+    painter.drawImage(QPoint(0, 0), Scaled);
+    return;
+  }
+  // No memory for the full-size image: expand at the picture's own size and
+  // let the painter stretch that (without smoothing, so still nearest-pixel).
+  if (ScalePicture(*Shown, Shown->Width(), Shown->Height(), Scaled) && !Scaled.isNull()) {
+    painter.drawImage(rect(), Scaled);
+  } else {
+    painter.fillRect(rect(), Qt::black);
+  }
 }
 
 }  // namespace pebblon

@@ -14,8 +14,9 @@ namespace pebblon {
 // Nearest-neighbour scaling of an 8-bit picture through its palette into a
 // 32-bit image of the given size, independently in width and height: rows
 // and columns are repeated or dropped, never blended. `target` is reused
-// when it already has that size (no allocation per paint).
-void ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage& target);
+// when it already has that size (no allocation per paint). False, with
+// `target` null, when an image of that size cannot be allocated.
+bool ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage& target);
 
 // The image control of the main window: paints the playfield picture
 // scaled to the widget's size on every repaint. It refers to the picture,

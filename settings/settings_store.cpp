@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace pebblon {
@@ -22,9 +24,24 @@ bool ReadBoolean(const TStore& store, const QString& name, bool fallback) {
   return ReadInteger(store, name, fallback ? 1 : 0) != 0;
 }
 
-// Key codes are kept as their low 16 bits.
+// Key codes are kept as their low 16 bits (a code the dialog does not list
+// is the player's own choice, made by hand: it is kept, not replaced).
 uint16_t ReadKey(const TStore& store, const QString& name, uint16_t fallback) {
   return static_cast<uint16_t>(static_cast<uint32_t>(ReadInteger(store, name, fallback)) & 0xFFFFu);
+}
+
+// A stored window side: 0 or less keeps the designed one; none may be larger
+// than the screen can show (a huge one would size the scaled playfield beyond
+// what can be allocated).
+int32_t WindowSide(int32_t stored, int32_t designed, int32_t largest) {
+  const int32_t side = stored > 0 ? stored : designed;
+  return largest > 0 ? std::min(side, largest) : side;
+}
+
+void TellProblem(const TStore& store) {
+  if (store.Problem().isEmpty()) return;
+  std::fprintf(stderr, "pebblon: %s\n", store.Problem().toLocal8Bit().constData());
+  std::fflush(stderr);
 }
 
 std::string ReadName(const TStore& store, const QString& name) {
@@ -66,12 +83,13 @@ std::optional<int32_t> ParseStoredInteger(QStringView text) {
 }
 
 void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
-                  int32_t designedHeight) {
+                  int32_t designedHeight, int32_t largestWidth, int32_t largestHeight) {
+  TellProblem(store);
   TWindowSettings& window = settings.Window;
-  const int32_t width = ReadInteger(store, QStringLiteral("FormWidth"), 0);
-  window.SavedWidth = width > 0 ? width : designedWidth;
-  const int32_t height = ReadInteger(store, QStringLiteral("FormHeight"), 0);
-  window.SavedHeight = height > 0 ? height : designedHeight;
+  window.SavedWidth =
+      WindowSide(ReadInteger(store, QStringLiteral("FormWidth"), 0), designedWidth, largestWidth);
+  window.SavedHeight = WindowSide(ReadInteger(store, QStringLiteral("FormHeight"), 0),
+                                  designedHeight, largestHeight);
   window.FormMaximized = ReadBoolean(store, QStringLiteral("FormMaximized"), false);
 
   TSoundSwitches& switches = settings.Sound.Switches;
@@ -80,7 +98,8 @@ void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
   switches.ThrustSounds = ReadBoolean(store, QStringLiteral("ThrustSounds"), true);
   switches.HyperSpaceSounds = ReadBoolean(store, QStringLiteral("HyperSpaceSounds"), true);
   switches.BonusSounds = ReadBoolean(store, QStringLiteral("BonusSounds"), true);
-  settings.Sound.SoundVolume = ReadInteger(store, QStringLiteral("SoundVolume"), 70);
+  settings.Sound.SoundVolume =
+      std::clamp(ReadInteger(store, QStringLiteral("SoundVolume"), 70), 0, 100);
   ApplyVolume(settings.Sound.SoundVolume);
 
   TControlSettings& controls = settings.Controls;
@@ -130,7 +149,11 @@ bool SaveSettings(const TSettings& settings, TStore& store) {
     store.Write(RowName("Name", row),
                 QString::fromStdString(CutToCharacters(entry.Name, MaxNameLength)));
   }
-  return store.Flush();
+  // A store that could not be read was already told at the start.
+  const bool toldAtLoad = store.Status() == TStoreStatus::ReadFailed;
+  if (store.Flush()) return true;
+  if (!toldAtLoad) TellProblem(store);
+  return false;
 }
 
 }  // namespace pebblon

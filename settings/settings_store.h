@@ -35,14 +35,19 @@ struct TSettings {
 
 // Reads every value from the store, in the store's order, into settings;
 // missing or invalid values give their defaults. A stored size of 0 or less
-// gives the designed size. Calls ApplyVolume with the volume read. Called
-// once by the main window's FormCreate, which then applies Window to itself.
+// gives the designed size, and one larger than the screen can show
+// (largestWidth x largestHeight, its available area; 0 for no limit) is cut
+// to it; the volume is held to 0..100; key codes are kept as their low 16
+// bits. Calls ApplyVolume with the volume read. Trouble with the store's file
+// (set aside, unreadable) is told on stderr. Called once by the main window's
+// FormCreate, which then applies Window to itself.
 void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
-                  int32_t designedHeight);
+                  int32_t designedHeight, int32_t largestWidth = 0, int32_t largestHeight = 0);
 
 // Writes all 46 values, changed or not, and flushes them in one atomic write.
-// Called once by the main window's FormCloseQuery. False when the store could
-// not be written (the game goes on closing; only the settings are lost).
+// Called once by the main window's FormCloseQuery. False, with the reason on
+// stderr, when the store could not be written (the game goes on closing; only
+// the settings are lost).
 bool SaveSettings(const TSettings& settings, TStore& store);
 
 // A stored integer: an optional '-' and the digits 0-9 only (no blanks, no

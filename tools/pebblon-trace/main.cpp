@@ -2,10 +2,10 @@
 //
 // pebblon-trace --players 1|2 --seed N [--script FILE] [--max-ms N]
 // Exit code 0 after the game; 2 for bad options or a bad script (nothing runs).
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +21,25 @@ constexpr const char* Usage =
 int Fail(const std::string& message) {
   std::fprintf(stderr, "pebblon-trace: %s\n", message.c_str());
   return 2;
+}
+
+// The whole file, or the reason it cannot be read. A folder opens like a
+// file but fails at the first read, which an input stream takes for an empty
+// file; stdio keeps the error.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char buffer[8192];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) error = std::strerror(readError);
+  return !failed;
 }
 
 template <typename T>
@@ -63,12 +82,11 @@ int main(int argc, char** argv) {
 
   std::vector<pebblon::TScriptCommand> script;
   if (!scriptPath.empty()) {
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) return Fail("cannot read script '" + scriptPath + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     std::string error;
-    if (!pebblon::ParseScript(text.str(), script, error)) return Fail(scriptPath + ": " + error);
+    if (!ReadWholeFile(scriptPath, text, error))
+      return Fail("cannot read script '" + scriptPath + "': " + error);
+    if (!pebblon::ParseScript(text, script, error)) return Fail(scriptPath + ": " + error);
   }
 
   const pebblon::TTraceResult result = pebblon::RunTrace(options, script, stdout);

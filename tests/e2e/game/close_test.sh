@@ -2,7 +2,8 @@
 # close_test.sh STATE METHOD -- closing from any state of the game ends the
 # process within a second (Game > Exit within half a second) with exit code 0.
 #   STATE:  idle | banner | play | paused | menu (Game menu pulled down) | about (About box open)
-#   METHOD: sigterm | sigint | wmclose (the window manager's close, as Alt+F4) | exit (Game > Exit)
+#   METHOD: sigterm | sigint | sighup (the terminal closed) | wmclose (the window manager's
+#           close, as Alt+F4) | exit (Game > Exit)
 source "$(dirname "$0")/e2e_lib.sh"
 state=${1:?state}
 method=${2:?method}
@@ -34,6 +35,7 @@ running "$GAME_PID" || fail "the game ended before the close"
 case "$method" in
   sigterm) kill -TERM "$GAME_PID" ;;
   sigint) kill -INT "$GAME_PID" ;;
+  sighup) kill -HUP "$GAME_PID" ;;
   wmclose) "$X_HELPER" close "$WID" ;;
   exit) open_menu alt+g; xdotool key x ;;
   *) fail "unknown method $method" ;;

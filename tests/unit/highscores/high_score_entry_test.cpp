@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -144,7 +143,7 @@ TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
 
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     TSettings settings;

@@ -1,4 +1,4 @@
-// close_signals_test.cpp -- SIGTERM and SIGINT arrive as a Qt signal instead of ending the process.
+// close_signals_test.cpp -- SIGTERM, SIGINT and SIGHUP arrive as a Qt signal instead of ending the process.
 #include "close_signals.h"
 
 #include <QEventLoop>
@@ -26,11 +26,29 @@ std::vector<int> RequestsAfterRaising(TCloseSignals& closeSignals, int signalNum
   return received;
 }
 
-TEST(CloseSignalsTest, SigtermAndSigintBecomeCloseRequests) {
+TEST(CloseSignalsTest, SigtermSigintAndSighupBecomeCloseRequests) {
   TCloseSignals closeSignals;
   ASSERT_TRUE(closeSignals.Installed());
-  for (const int signalNumber : {SIGTERM, SIGINT, SIGTERM})
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGTERM})
     EXPECT_EQ(RequestsAfterRaising(closeSignals, signalNumber), std::vector<int>{signalNumber});
+}
+
+// nohup: the game was asked to outlive its terminal, so SIGHUP stays ignored.
+TEST(CloseSignalsTest, AnIgnoredSighupStaysIgnored) {
+  struct sigaction ignore {}, saved {}, during {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGHUP, &ignore, &saved);
+  {
+    TCloseSignals closeSignals;
+    ASSERT_TRUE(closeSignals.Installed());
+    sigaction(SIGHUP, nullptr, &during);
+    EXPECT_EQ(during.sa_handler, SIG_IGN);
+    raise(SIGHUP);
+    // A request for the SIGHUP would come before this one.
+    EXPECT_EQ(RequestsAfterRaising(closeSignals, SIGTERM), std::vector<int>{SIGTERM});
+  }
+  sigaction(SIGHUP, &saved, nullptr);
 }
 
 volatile sig_atomic_t EarlierHandlerCalls = 0;

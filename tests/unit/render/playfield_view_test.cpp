@@ -81,6 +81,18 @@ TEST(ScalePicture, DoublingRepeatsEachPixelTwiceEachWay) {
     }
 }
 
+// A size whose image cannot be allocated (a stored window size of 2^31 - 1
+// once crashed the first paint) is refused, and nothing is written.
+TEST(ScalePicture, RefusesASizeItCannotAllocate) {
+  const Picture picture = Numbered(3, 2);
+  QImage shown;
+  EXPECT_FALSE(ScalePicture(picture, 2147483647, 2, shown));
+  EXPECT_TRUE(shown.isNull());
+  // The next ordinary size works again.
+  EXPECT_TRUE(ScalePicture(picture, 6, 4, shown));
+  EXPECT_EQ(SourceOf(shown, 5, 3, 3).X, 2);
+}
+
 TEST(PlayfieldView, PaintsThePictureStretchedOverTheWidget) {
   const Picture picture = Numbered(5, 3);
   TPlayfieldView view(&picture);

@@ -4,9 +4,13 @@
 #include "store_fixture.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <chrono>
 #include <future>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pebblon::test {
 namespace {
@@ -119,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"nul bytes", QByteArray("[General]\nFireKey=101\n\0\0\0", 25)},
         DamagedFile{"latin1 text", "[General]\nName1=M\xfcller\n"},
         DamagedFile{"broken section", "[General\nFireKey=101\n"},
-        DamagedFile{"blank name", "[General]\n=101\n"}),
+        DamagedFile{"blank name", "[General]\n=101\n"},
+        // QSettings drops these keys at load and writes them into [General]
+        // beside the real ones: a score lost, a name twice.
+        DamagedFile{"empty section", "[General]\nFireKey=101\nScore1=500\n[]\nfirekey=65\nScore2=90\n"},
+        DamagedFile{"blank section", "[ ]\nScore1=500\n"},
+        DamagedFile{"slash section", "[/]\nScore1=500\n"},
+        DamagedFile{"empty name part", "[General]\nScore1=500\nScore//2=7\n"},
+        DamagedFile{"over a megabyte", "[General]\nName1=" + QByteArray(1 << 20, 'x') + "\n"}),
     [](const auto& info) {
       std::string name = info.param.Case;
       for (char& ch : name) {
@@ -183,6 +194,134 @@ TEST_F(RegistryTest, AnAbandonedEmptyLockDoesNotHoldUpTheNextSave) {
   EXPECT_TRUE(saved.get());
   EXPECT_EQ(RawValues().at("FireKey"), "101");
 }
+
+mode_t TypeOf(const QString& path) {
+  struct stat info {};
+  if (lstat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+  return info.st_mode & S_IFMT;
+}
+
+enum class InPlace { Fifo, LinkToFifo, LinkToItself, LinkToDevice };
+
+struct NonFile {
+  const char* Case;
+  InPlace What;
+};
+
+void PrintTo(const NonFile& nonFile, std::ostream* out) { *out << nonFile.Case; }
+
+class NonFileTest : public StoreFixture, public ::testing::WithParamInterface<NonFile> {};
+
+// Opening a pipe for reading waits for a writer, for ever: the start hung
+// with no window while holding the instance lock. Only a regular file is
+// read; anything else is left exactly as it is.
+TEST_P(NonFileTest, IsNeitherOpenedNorWrittenOver) {
+  ASSERT_TRUE(QDir().mkpath(FolderPath()));
+  const QByteArray path = QFile::encodeName(FilePath());
+  const QByteArray fifo = QFile::encodeName(Home.filePath("pipe"));
+  switch (GetParam().What) {
+    case InPlace::Fifo: ASSERT_EQ(mkfifo(path.constData(), 0600), 0); break;
+    case InPlace::LinkToFifo:
+      ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+      ASSERT_EQ(symlink(fifo.constData(), path.constData()), 0);
+      break;
+    case InPlace::LinkToItself: ASSERT_EQ(symlink(path.constData(), path.constData()), 0); break;
+    case InPlace::LinkToDevice: ASSERT_EQ(symlink("/dev/zero", path.constData()), 0); break;
+  }
+  const mode_t before = TypeOf(FilePath());
+  const bool finished = FinishesWithin(10, [&] {
+    TStore store;
+    EXPECT_EQ(store.Status(), TStoreStatus::ReadFailed);
+    EXPECT_TRUE(store.Problem().contains(FilePath())) << store.Problem().toStdString();
+    EXPECT_EQ(store.Read("FireKey"), std::nullopt);
+    store.Write("FireKey", "17");
+    EXPECT_FALSE(store.Flush());
+  });
+  ASSERT_TRUE(finished) << "the store is still opening or saving after 10 s";
+  EXPECT_EQ(TypeOf(FilePath()), before);
+  EXPECT_FALSE(QFileInfo::exists(BadPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, NonFileTest,
+    ::testing::Values(NonFile{"fifo", InPlace::Fifo}, NonFile{"link_to_a_fifo", InPlace::LinkToFifo},
+                      NonFile{"link_to_itself", InPlace::LinkToItself},
+                      NonFile{"link_to_a_device", InPlace::LinkToDevice}),
+    [](const auto& info) { return std::string(info.param.Case); });
+
+// A link whose file is gone (a moved dotfiles folder) is a first start; the
+// save goes where the link points, and the link stays.
+TEST_F(RegistryTest, ADanglingLinkIsAFirstStartAndTheSaveFollowsIt) {
+  ASSERT_TRUE(QDir().mkpath(FolderPath()));
+  const QString target = Home.filePath("kept.conf");
+  ASSERT_TRUE(QFile::link(target, FilePath()));
+  {
+    TStore store;
+    EXPECT_EQ(store.Status(), TStoreStatus::Ok);
+    EXPECT_EQ(store.Read("FireKey"), std::nullopt);
+    ASSERT_TRUE(store.Write("FireKey", "65"));
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_EQ(TypeOf(FilePath()), S_IFLNK);
+  EXPECT_EQ(ReadFile(target), "[General]\nFireKey=65\n");
+}
+
+enum class LockIs { Folder, Fifo, DanglingLink, HeldByAWriter };
+
+struct LockCase {
+  const char* Case;
+  LockIs What;
+};
+
+void PrintTo(const LockCase& lock, std::ostream* out) { *out << lock.Case; }
+
+class LockTest : public StoreFixture, public ::testing::WithParamInterface<LockCase> {};
+
+// QSettings waits for its lock for ever: a folder named Pebblon.conf.lock
+// hung the close until kill -9, and lost the run's settings. The save gives
+// up instead, says why, and leaves the stored file as it was; once the lock
+// is free again, the next save goes through.
+TEST_P(LockTest, ASaveGivesUpOnALockItCannotTake) {
+  WriteFile("[General]\nFireKey=17\n");
+  const QString lockPath = FilePath() + QStringLiteral(".lock");
+  const QByteArray lock = QFile::encodeName(lockPath);
+  QLockFile writer(lockPath);
+  switch (GetParam().What) {
+    case LockIs::Folder: ASSERT_TRUE(QDir().mkpath(lockPath)); break;
+    case LockIs::Fifo: ASSERT_EQ(mkfifo(lock.constData(), 0600), 0); break;
+    case LockIs::DanglingLink: ASSERT_EQ(symlink("/nonexistent/lock", lock.constData()), 0); break;
+    case LockIs::HeldByAWriter: ASSERT_TRUE(writer.tryLock(0)); break;
+  }
+  const bool finished = FinishesWithin(10, [&] {
+    TStore store;
+    ASSERT_EQ(store.Status(), TStoreStatus::Ok);
+    ASSERT_TRUE(store.Write("FireKey", "101"));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.Status(), TStoreStatus::WriteFailed);
+    EXPECT_TRUE(store.Problem().contains(lockPath)) << store.Problem().toStdString();
+    EXPECT_EQ(store.Read("FireKey"), "101");  // the run's value is still in memory
+  });  // and the store's end does not try, and wait, again
+  ASSERT_TRUE(finished) << "the save is still waiting for the lock after 10 s";
+  EXPECT_EQ(RawValues().at("FireKey"), "17");
+
+  switch (GetParam().What) {
+    case LockIs::Folder: ASSERT_EQ(rmdir(lock.constData()), 0); break;
+    case LockIs::HeldByAWriter: writer.unlock(); break;
+    default: ASSERT_EQ(unlink(lock.constData()), 0); break;
+  }
+  ForgetCachedCopy();
+  TStore store;
+  ASSERT_TRUE(store.Write("FireKey", "101"));
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(RawValues().at("FireKey"), "101");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LockTest,
+    ::testing::Values(LockCase{"folder", LockIs::Folder}, LockCase{"fifo", LockIs::Fifo},
+                      LockCase{"dangling_link", LockIs::DanglingLink},
+                      LockCase{"held_by_a_writer", LockIs::HeldByAWriter}),
+    [](const auto& info) { return std::string(info.param.Case); });
 
 }  // namespace
 }  // namespace pebblon::test

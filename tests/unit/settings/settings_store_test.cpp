@@ -10,11 +10,11 @@
 
 #include <cctype>
 
+#include <sys/stat.h>
+
 namespace pebblon::test {
 namespace {
 
-constexpr int32_t DesignedWidth = 758;
-constexpr int32_t DesignedHeight = 529;
 
 // What the first close of a fresh install writes, name by name.
 std::map<std::string, std::string> FirstCloseValues() {
@@ -40,7 +40,7 @@ TSettings Unusual() {
   settings.Window = {1024, 700, true};
   settings.Sound.Switches = {false, false, false, false, false};
   settings.Sound.SoundVolume = 30;
-  settings.Controls = {101, 65, 90, 88, 13, 2, 1};
+  settings.Controls = {101, 65, 90, 88, 9, 2, 1};
   for (int32_t row = 0; row < HighScoreRows; ++row) {
     settings.HighScores[static_cast<size_t>(row)] = {5000 - row, 20 - row,
                                                      "Player " + std::to_string(row)};
@@ -82,7 +82,7 @@ TEST_F(SettingsStoreTest, FirstStartGivesEveryDefault) {
   TSettings settings = Unusual();  // so that a field LoadSettings forgets shows
   ApplyVolume(-1);
   TStore store;
-  LoadSettings(settings, store, DesignedWidth, DesignedHeight);
+  LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
   ExpectSame(settings, Defaults());
   EXPECT_EQ(AppliedVolume(), 70);
 }
@@ -91,7 +91,7 @@ TEST_F(SettingsStoreTest, FirstCloseWritesTheFortySixValuesAsStrings) {
   TSettings settings;
   {
     TStore store;
-    LoadSettings(settings, store, DesignedWidth, DesignedHeight);
+    LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
     ASSERT_TRUE(SaveSettings(settings, store));
   }
   EXPECT_EQ(RawValues(), FirstCloseValues());
@@ -113,7 +113,7 @@ TEST_F(SettingsStoreTest, EverySettingSurvivesARestart) {
   ForgetCachedCopy();
   TSettings settings;
   TStore store;
-  LoadSettings(settings, store, DesignedWidth, DesignedHeight);
+  LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
   ExpectSame(settings, Unusual());
 }
 
@@ -122,7 +122,7 @@ TEST_F(SettingsStoreTest, LoadSettingsAppliesTheVolumeItRead) {
   ApplyVolume(-1);
   TSettings settings;
   TStore store;
-  LoadSettings(settings, store, DesignedWidth, DesignedHeight);
+  LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
   EXPECT_EQ(settings.Sound.SoundVolume, 75);
   EXPECT_EQ(AppliedVolume(), 75);
 }
@@ -142,7 +142,7 @@ TEST_F(SettingsStoreTest, HighScoreNamesRoundTripExactly) {
   ForgetCachedCopy();
   TSettings loaded;
   TStore store;
-  LoadSettings(loaded, store, DesignedWidth, DesignedHeight);
+  LoadSettings(loaded, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
   for (size_t row = 0; row < names.size(); ++row) {
     EXPECT_EQ(loaded.HighScores[row].Name, names[row]) << "row " << row + 1;
   }
@@ -168,7 +168,7 @@ TEST_P(StoredValueTest, GivesItsValueOrDefaultAndASoundSave) {
   {
     TStore store;
     ASSERT_EQ(store.Status(), TStoreStatus::Ok);
-    LoadSettings(settings, store, DesignedWidth, DesignedHeight);
+    LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
     ASSERT_TRUE(SaveSettings(settings, store));
   }
   std::map<std::string, std::string> expected = FirstCloseValues();
@@ -202,11 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValue{"other digits", "Score4=\xd9\xa1\xd9\xa2", "Score4", "0"},
         StoredValue{"leading zeros", "Round2=007", "Round2", "7"},
         StoredValue{"key beyond 16 bits", "FireKey=65601", "FireKey", "65"},
+        StoredValue{"key beyond 16 bits keeps its low bits", "FireKey=65553", "FireKey", "17"},
         StoredValue{"negative key", "LeftKey=-1", "LeftKey", "65535"},
         StoredValue{"key not in the table", "RightKey=108", "RightKey", "108"},
+        StoredValue{"last key of the table", "HyperSpaceKey=111", "HyperSpaceKey", "111"},
+        StoredValue{"volume above 100", "SoundVolume=150", "SoundVolume", "100"},
+        StoredValue{"negative volume", "SoundVolume=-5", "SoundVolume", "0"},
+        StoredValue{"volume 0 kept", "SoundVolume=0", "SoundVolume", "0"},
         StoredValue{"negative width", "FormWidth=-5", "FormWidth", "758"},
         StoredValue{"zero height", "FormHeight=0", "FormHeight", "529"},
         StoredValue{"stored width", "FormWidth=900", "FormWidth", "900"},
+        StoredValue{"screen-wide width", "FormWidth=1280", "FormWidth", "1280"},
+        StoredValue{"width beyond the screen", "FormWidth=1281", "FormWidth", "1280"},
+        StoredValue{"width of 32767", "FormWidth=32767", "FormWidth", "1280"},
+        StoredValue{"largest width", "FormWidth=2147483647", "FormWidth", "1280"},
+        StoredValue{"height of 65536", "FormHeight=65536", "FormHeight", "994"},
         StoredValue{"JoyStick1 spelling", "JoyStick1=2", "Joystick1", "2"},
         StoredValue{"lower case", "joystick2=1", "Joystick2", "1"},
         StoredValue{"upper case", "JOYSTICK1=2", "Joystick1", "2"},
@@ -229,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-enum class Obstacle { Contents, FolderForFile, FileForFolder };
+enum class Obstacle { Contents, FolderForFile, FileForFolder, FifoForFile, FolderForLock };
 
 struct BadFile {
   const char* Case;
@@ -258,11 +268,18 @@ TEST_P(BadFileTest, GivesEveryDefaultAndASoundSaveOrNone) {
       ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
       break;
     }
+    case Obstacle::FifoForFile:
+      ASSERT_TRUE(QDir().mkpath(FolderPath()));
+      ASSERT_EQ(mkfifo(QFile::encodeName(FilePath()).constData(), 0600), 0);
+      break;
+    case Obstacle::FolderForLock:
+      ASSERT_TRUE(QDir().mkpath(FilePath() + QStringLiteral(".lock")));
+      break;
   }
   TSettings settings = Unusual();
   {
     TStore store;
-    LoadSettings(settings, store, DesignedWidth, DesignedHeight);
+    LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
     ExpectSame(settings, Defaults());
     EXPECT_EQ(SaveSettings(settings, store), param.Writable);
   }
@@ -279,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
                 QByteArray("\x7f" "ELF\x00\x01\nSoundVolume=5\n\xff\xfe", 23), true},
         BadFile{"empty", Obstacle::Contents, "", true},
         BadFile{"folder in place of the file", Obstacle::FolderForFile, {}, false},
-        BadFile{"file in place of the folder", Obstacle::FileForFolder, {}, false}),
+        BadFile{"file in place of the folder", Obstacle::FileForFolder, {}, false},
+        BadFile{"fifo in place of the file", Obstacle::FifoForFile, {}, false},
+        BadFile{"folder in place of the lock", Obstacle::FolderForLock, {}, false}),
     [](const auto& info) {
       std::string name = info.param.Case;
       for (char& ch : name) {

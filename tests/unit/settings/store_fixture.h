@@ -6,20 +6,42 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace pebblon::test {
+
+// The main window's designed outer size, and the screen's available area in
+// these tests.
+constexpr int32_t DesignedWidth = 758;
+constexpr int32_t DesignedHeight = 529;
+constexpr int32_t LargestWidth = 1280;
+constexpr int32_t LargestHeight = 994;
+
+// Runs work on a thread of its own; false when it has not finished within
+// seconds (it is then left blocked: the process ends with the test run).
+inline bool FinishesWithin(int seconds, std::function<void()> work) {
+  std::packaged_task<void()> task(std::move(work));
+  std::future<void> done = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) return false;
+  done.get();
+  return true;
+}
 
 class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Home.isValid());
-    // The same redirection $XDG_CONFIG_HOME gives, but per test.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home.path());
+    // The store's folder follows $XDG_CONFIG_HOME at each opening.
+    qputenv("XDG_CONFIG_HOME", Home.path().toUtf8());
   }
 
   QString FolderPath() const { return Home.filePath(QStringLiteral("Quillfen")); }

@@ -71,7 +71,7 @@ TEST_F(StoreKillTest, AKilledSaveLeavesOneWholeStore) {
     {
       TStore store;
       ASSERT_EQ(store.Status(), TStoreStatus::Ok) << "after kill " << kill;
-      LoadSettings(loaded, store, 1, 1);
+      LoadSettings(loaded, store, 1, 1, 1 << 20, 1 << 20);
       // Whole: every value comes from one and the same save.
       const TSettings expected = NumberedSettings(loaded.Window.SavedWidth);
       EXPECT_EQ(loaded.HighScores, expected.HighScores) << "after kill " << kill;

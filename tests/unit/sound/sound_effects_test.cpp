@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -104,7 +103,7 @@ TEST_F(SoundEffectsTest, CloseRestoresTheVolumeFoundAtSetUp) {
 TEST_F(SoundEffectsTest, LoadSettingsSetsTheOutputVolumeClamped) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
   ASSERT_TRUE(QDir().mkpath(home.filePath("Quillfen")));
   for (const auto& [stored, level] : {std::pair{"500", 65535}, {"-3", 0}, {"30", 19660}}) {
     QFile file(home.filePath("Quillfen/Pebblon.conf"));

@@ -126,6 +126,21 @@ case $case in
     "$trace" --players 1 --seed 1 --script "$work/missing" >/dev/null 2>&1 || rc=$?
     [ "$rc" -eq 2 ] || fail "a missing script gave $rc"
     ;;
+  bad_unreadable_script)
+    # A folder opens like a file and only fails when read.
+    mkdir "$work/folder"
+    rc=0
+    "$trace" --players 1 --seed 1 --max-ms 3000 --script "$work/folder" >"$work/out" 2>"$work/err" || rc=$?
+    [ "$rc" -eq 2 ] || fail "a folder as the script gave exit code $rc"
+    [ ! -s "$work/out" ] || fail "something ran: $(head -c 200 "$work/out")"
+    grep -q "cannot read script '$work/folder'" "$work/err" || fail "no message: $(cat "$work/err")"
+    # An empty script is a script: the game runs to the time limit.
+    : >"$work/empty"
+    "$trace" --players 1 --seed 1 --max-ms 3000 --script "$work/empty" >"$work/out" 2>/dev/null ||
+      fail "an empty script was refused"
+    grep -q '"ev":"end"' "$work/out" || fail "an empty script did not run the game"
+    cat "$work/err"
+    ;;
   *)
     fail "unknown case $case"
     ;;
