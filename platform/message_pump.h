@@ -1,9 +1,10 @@
 // message_pump.h -- the game's frame wait: Qt's events pumped until a deadline, without spinning.
 #pragma once
 
-#include <QTimer>
-
 #include <cstdint>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace pebblon {
 
@@ -12,6 +13,9 @@ namespace pebblon {
 class TMessagePump {
  public:
   TMessagePump();
+  ~TMessagePump();
+  TMessagePump(const TMessagePump&) = delete;
+  TMessagePump& operator=(const TMessagePump&) = delete;
 
   // Handles every pending Qt event once (menu commands, dialogs, which nest
   // inside it, repaints, activation changes, the close request). If none is
@@ -21,9 +25,10 @@ class TMessagePump {
   // return at all (the pulled-down menu holds the game), sleeping until
   // events arrive.
   //
-  // Sleeps in the event loop on a precise timer until about 2 ms before the
-  // deadline, then finishes with short naps: a Qt timer alone wakes up to
-  // 3 ms late, a spin burns a core.
+  // Sleeps in the event loop until the deadline on a timer descriptor of
+  // its own, which wakes it to the microsecond: one wake-up per wait, where
+  // a Qt timer (whole milliseconds) wakes up to 3 ms late and naps or a spin
+  // cost wake-ups or a core.
   void PumpMessages(uint32_t wakeAtMs);
 
   // From now on an open popup menu no longer holds PumpMessages. The window
@@ -31,11 +36,22 @@ class TMessagePump {
   // menu is pulled down.
   void StopHolding() { HoldForMenus = false; }
 
+  // The last PumpMessages call, on the MonotonicNs clock: when TimeMs()
+  // reached its wakeAtMs, and when it returned. For timing logs: the call
+  // that ends a frame's wait returned ReturnNs - DeadlineNs late.
+  struct TCallTiming {
+    int64_t DeadlineNs = 0;
+    int64_t ReturnNs = 0;
+  };
+  const TCallTiming& LastCall() const { return Last; }
+
  private:
   void HoldWhileMenuOpen();
 
-  QTimer WakeTimer;
+  int WakeFd = -1;  // a timerfd on CLOCK_MONOTONIC
+  std::unique_ptr<QSocketNotifier> WakeNotifier;
   bool HoldForMenus = true;
+  TCallTiming Last;
 };
 
 }  // namespace pebblon

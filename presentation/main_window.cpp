@@ -90,7 +90,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   view->setObjectName("iBackGround");
   view->setMinimumSize(1, 1);
   view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  Renderer->SetRepaintHandler([view] { view->update(); });
+  Renderer->SetRepaintHandler([view, renderer = Renderer.get()] { view->ShowChanged(renderer->Changed()); });
   iBackGround = view;
   column->addWidget(iBackGround, 1);
   BuildStatusBar(central);
@@ -104,7 +104,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   FrameLog = TFrameLog::FromEnvironment();
   if (FrameLog) {
     EngineObj->SetListener(FrameLog.get());
-    iBackGround->installEventFilter(this);
+    FrameLog->Watch(*this, *iBackGround, Platform.Pump);
   }
 
   BuildMenu();
@@ -326,11 +326,6 @@ void TForm1::CloseModalWindows() {
     else
       modal->close();
   }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == iBackGround && event->type() == QEvent::Paint && FrameLog) FrameLog->Shown();
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace pebblon
