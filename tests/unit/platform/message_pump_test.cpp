@@ -34,6 +34,18 @@ TEST(MessagePumpTest, WaitsForTheDeadlineWithoutSpinning) {
   EXPECT_GE(TimeMs() - start, 100u);
 }
 
+TEST(MessagePumpTest, SleepsInOnePieceUntilTheDeadlineItReports) {
+  // Each wake-up may come late on a busy machine: with nothing to handle,
+  // the wait is one sleep ending at the deadline, not a string of naps.
+  TMessagePump pump;
+  const uint32_t start = TimeMs();
+  EXPECT_LE(WaitUntil(pump, start, 100), 3);
+  const TMessagePump::TCallTiming& call = pump.LastCall();
+  EXPECT_EQ(call.DeadlineNs % 1000000, 0);
+  EXPECT_EQ(static_cast<uint32_t>(call.DeadlineNs / 1000000), start + 100);
+  EXPECT_GE(call.ReturnNs, call.DeadlineNs);
+}
+
 TEST(MessagePumpTest, AnEventEndsTheSleepAndIsHandled) {
   TMessagePump pump;
   bool fired = false;
