@@ -1,10 +1,9 @@
 // message_pump.h -- the game's frame wait: Qt's events pumped until a deadline, without spinning.
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include <QTimer>
 
-class QSocketNotifier;
+#include <cstdint>
 
 namespace pebblon {
 
@@ -13,9 +12,6 @@ namespace pebblon {
 class TMessagePump {
  public:
   TMessagePump();
-  ~TMessagePump();
-  TMessagePump(const TMessagePump&) = delete;
-  TMessagePump& operator=(const TMessagePump&) = delete;
 
   // Handles every pending Qt event once (menu commands, dialogs, which nest
   // inside it, repaints, activation changes, the close request). If none is
@@ -25,10 +21,9 @@ class TMessagePump {
   // return at all (the pulled-down menu holds the game), sleeping until
   // events arrive.
   //
-  // Sleeps in the event loop until the deadline on a timer descriptor of
-  // its own, which wakes it to the microsecond: one wake-up per wait, where
-  // a Qt timer (whole milliseconds) wakes up to 3 ms late and naps or a spin
-  // cost wake-ups or a core.
+  // Sleeps in the event loop on a precise timer until about 2 ms before the
+  // deadline, then finishes with short naps: a Qt timer alone wakes up to
+  // 3 ms late, a spin burns a core.
   void PumpMessages(uint32_t wakeAtMs);
 
   // From now on an open popup menu no longer holds PumpMessages. The window
@@ -48,8 +43,7 @@ class TMessagePump {
  private:
   void HoldWhileMenuOpen();
 
-  int WakeFd = -1;  // a timerfd on CLOCK_MONOTONIC
-  std::unique_ptr<QSocketNotifier> WakeNotifier;
+  QTimer WakeTimer;
   bool HoldForMenus = true;
   TCallTiming Last;
 };

@@ -8,7 +8,9 @@
 #   PLAY_S=20    seconds of play;  STARTS=5  starts timed (0: none)
 #   SIZE=WxH     the window's size during play (default: the designed size)
 #   LOAD=N       N CPU-bound processes run beside the game during play, as on
-#                a busy desktop
+#                a busy desktop: each in a session of its own, as another
+#                program would be (the kernel shares the CPU between sessions
+#                first); LOAD_SESSION=same keeps them in this script's session
 #   PACING=path  bench/pacing's program, run during the same play window
 #                (offscreen): the frame wait's own pacing under the same load
 # Frames slower than 41 ms are broken down (PEBBLON_FRAME_LOG): how late the
@@ -106,7 +108,11 @@ xdotool windowfocus --sync "$wid"
 xdotool key F2
 sleep 2.2  # the turn banner
 for _ in $(seq "$LOAD"); do
-  nice -n 0 sh -c 'while :; do :; done' &
+  if [ "${LOAD_SESSION:-own}" = same ]; then
+    nice -n 0 sh -c 'while :; do :; done' &
+  else
+    setsid nice -n 0 sh -c 'while :; do :; done' &
+  fi
   burners+=("$!")
 done
 if [ -n "$PACING" ]; then
