@@ -53,15 +53,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screen=1280x1024
-[ -n "$SIZE" ] && screen=1920x1200
-Xvfb -displayfd 5 -screen 0 ${screen}x24 -noreset -nolisten tcp -nolisten unix 5>"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"; chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source bench/game/bench_x.sh
+if [ -n "$SIZE" ]; then start_bench_x 1920x1200; else start_bench_x 1280x1024; fi
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime

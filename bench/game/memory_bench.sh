@@ -29,13 +29,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A full-HD screen, so that the window can be made as large as a player's.
-Xvfb -displayfd 5 -screen 0 1920x1200x24 -noreset -nolisten tcp -nolisten unix 5>"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"; chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source bench/game/bench_x.sh
+start_bench_x 1920x1200
 
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
 hwm_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$game/status"; }
@@ -130,5 +125,6 @@ done
 peak_kb=$(hwm_kb)
 end_kb=$(rss_kb)
 kill "$sampler" 2>/dev/null || true
+kill -TERM "$game"; wait "$game" 2>/dev/null || true; game=
 echo "  at the end: $(mb "$end_kb") MB resident after $rounds rounds"
 echo "  peak:       $(mb "$peak_kb") MB resident   (budget < 60 MB)"
