@@ -34,7 +34,10 @@ TMessagePump::TMessagePump() {
 }
 
 void TMessagePump::PumpMessages(uint32_t wakeAtMs) {
-  const int64_t leftNs = NsUntil(wakeAtMs);
+  const int64_t nowNs = MonotonicNs();
+  const auto nowMs = static_cast<uint32_t>(nowNs / NsPerMs);
+  Last.DeadlineNs = (nowNs / NsPerMs + static_cast<int32_t>(wakeAtMs - nowMs)) * NsPerMs;
+  const int64_t leftNs = NsUntilTimeMs(wakeAtMs, nowNs);
   const int64_t sleepMs = (leftNs - NapZoneNs) / NsPerMs;
   if (sleepMs >= 1) {
     // Handles what is pending, or blocks until an event or the timer comes.
@@ -48,6 +51,7 @@ void TMessagePump::PumpMessages(uint32_t wakeAtMs) {
     if (napNs > 0) Nap(napNs);
   }
   HoldWhileMenuOpen();
+  Last.ReturnNs = MonotonicNs();
 }
 
 void TMessagePump::HoldWhileMenuOpen() {

@@ -31,11 +31,21 @@ class TMessagePump {
   // menu is pulled down.
   void StopHolding() { HoldForMenus = false; }
 
+  // The last PumpMessages call, on the MonotonicNs clock: when TimeMs()
+  // reached its wakeAtMs, and when it returned. For timing logs: the call
+  // that ends a frame's wait returned ReturnNs - DeadlineNs late.
+  struct TCallTiming {
+    int64_t DeadlineNs = 0;
+    int64_t ReturnNs = 0;
+  };
+  const TCallTiming& LastCall() const { return Last; }
+
  private:
   void HoldWhileMenuOpen();
 
   QTimer WakeTimer;
   bool HoldForMenus = true;
+  TCallTiming Last;
 };
 
 }  // namespace pebblon

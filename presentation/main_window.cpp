@@ -98,7 +98,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   view->setObjectName("iBackGround");
   view->setMinimumSize(1, 1);
   view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  Renderer->SetRepaintHandler([view] { view->update(); });
+  Renderer->SetRepaintHandler([view, renderer = Renderer.get()] { view->ShowChanged(renderer->Changed()); });
   iBackGround = view;
   column->addWidget(iBackGround, 1);
   BuildStatusBar(central);
@@ -112,7 +112,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   FrameLog = TFrameLog::FromEnvironment();
   if (FrameLog) {
     EngineObj->SetListener(FrameLog.get());
-    iBackGround->installEventFilter(this);
+    FrameLog->Watch(*this, *iBackGround, Platform.Pump);
   }
 
   BuildMenu();
@@ -389,11 +389,6 @@ void TForm1::CloseModalWindows() {
     else
       modal->close();
   }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == iBackGround && event->type() == QEvent::Paint && FrameLog) FrameLog->Shown();
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace pebblon

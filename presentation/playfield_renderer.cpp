@@ -5,12 +5,18 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+
 namespace pebblon {
 
 namespace {
 
 // "Times New Roman" 20 pt at 96 dpi: a 27-pixel em.
 constexpr int32_t TextPixelSize = 27;
+
+// A busy frame changes about 90 rectangles (rocks, missiles and the ship,
+// each erased and drawn); past this many the whole field counts as changed.
+constexpr size_t MostChangedAreas = 256;
 
 QFont PlayfieldFont() {
   QFont font(QStringLiteral("Times New Roman"));
@@ -27,10 +33,32 @@ TPlayfieldRenderer::TPlayfieldRenderer(Picture playfield, TStrips strips, std::f
       Clean(Field),
       Strips(std::move(strips)),
       RepaintHandler(std::move(repaint)),
-      TextIndex(Field.Palette() ? FindColour(*Field.Palette(), 255, 255, 0) : -1) {}
+      TextIndex(Field.Palette() ? FindColour(*Field.Palette(), 255, 255, 0) : -1) {
+  // Allocated once: a frame's bookkeeping allocates nothing.
+  ChangedAreas.reserve(MostChangedAreas);
+}
+
+void TPlayfieldRenderer::MarkChanged(int32_t left, int32_t top, int32_t width, int32_t height) {
+  // Clipped in 64 bits: the drawing steps take any 32-bit coordinates.
+  const int64_t x0 = std::max<int64_t>(left, 0);
+  const int64_t y0 = std::max<int64_t>(top, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t{left} + width, Field.Width());
+  const int64_t y1 = std::min<int64_t>(int64_t{top} + height, Field.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  const QRect whole(0, 0, Field.Width(), Field.Height());
+  const QRect changed(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                      static_cast<int>(y1 - y0));
+  if (ChangedAreas.size() == 1 && ChangedAreas.front() == whole) return;
+  if (ChangedAreas.size() >= MostChangedAreas) {
+    ChangedAreas.assign(1, whole);
+    return;
+  }
+  ChangedAreas.push_back(changed);
+}
 
 void TPlayfieldRenderer::RestoreRect(int32_t left, int32_t top, int32_t width, int32_t height) {
   Field.Blit(left, top, width, height, Clean, left, top, TRasterOp::Copy);
+  MarkChanged(left, top, width, height);
 }
 
 void TPlayfieldRenderer::BlitFrame(TStrip strip, int32_t frame, int32_t left, int32_t top, TRasterOp op) {
@@ -40,6 +68,7 @@ void TPlayfieldRenderer::BlitFrame(TStrip strip, int32_t frame, int32_t left, in
   if (frame < 0 || frame >= shape.Frames) return;
   Field.Blit(left, top, shape.FrameSize, shape.FrameSize, Strips[static_cast<size_t>(strip)],
              frame * shape.FrameSize, 0, op);
+  MarkChanged(left, top, shape.FrameSize, shape.FrameSize);
 }
 
 void TPlayfieldRenderer::AndFrame(TStrip strip, int32_t frame, int32_t left, int32_t top) {
@@ -56,6 +85,7 @@ void TPlayfieldRenderer::CopyMissile(int32_t left, int32_t top) {
 
 void TPlayfieldRenderer::RestorePlayfield() {
   Field.Blit(0, 0, Field.Width(), Field.Height(), Clean, 0, 0, TRasterOp::Copy);
+  MarkChanged(0, 0, Field.Width(), Field.Height());
   Repaint();
 }
 
@@ -93,6 +123,7 @@ void TPlayfieldRenderer::WriteLine(const std::string& text, bool aboveMiddle) {
     painter.setPen(QColor(0, 0, 0, 255));
     painter.drawText(left, metrics.ascent(), line);
   }
+  MarkChanged(0, top, Field.Width(), height);
   const auto yellow = static_cast<uint8_t>(TextIndex);
   for (int32_t y = 0; y < height; ++y) {
     const int32_t fieldY = top + y;
@@ -107,6 +138,7 @@ void TPlayfieldRenderer::WriteLine(const std::string& text, bool aboveMiddle) {
 
 void TPlayfieldRenderer::Repaint() {
   if (RepaintHandler) RepaintHandler();
+  ChangedAreas.clear();
 }
 
 }  // namespace pebblon

@@ -6,11 +6,14 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace pebblon {
 
@@ -35,6 +38,9 @@ class TPlayfieldRenderer final : public IScreen {
 
   // What the window shows.
   const Picture& Playfield() const { return Field; }
+  // The rectangles of the playfield changed since the last repaint (they
+  // may overlap); the repaint handler shows just these.
+  std::span<const QRect> Changed() const { return ChangedAreas; }
   const Picture& CleanBackGround() const { return Clean; }
   const Picture& Strip(TStrip strip) const { return Strips[static_cast<size_t>(strip)]; }
 
@@ -51,11 +57,13 @@ class TPlayfieldRenderer final : public IScreen {
  private:
   void BlitFrame(TStrip strip, int32_t frame, int32_t left, int32_t top, TRasterOp op);
   void WriteLine(const std::string& text, bool aboveMiddle);
+  void MarkChanged(int32_t left, int32_t top, int32_t width, int32_t height);
 
   Picture Field;
   Picture Clean;
   TStrips Strips;
   std::function<void()> RepaintHandler;
+  std::vector<QRect> ChangedAreas;
   int32_t TextIndex;  // palette index of yellow
   std::optional<QFont> TextFont;  // made at the first text, so pixel work needs no Qt application
   QImage TextMask;  // one text line's cell across the field, reused

@@ -4,10 +4,11 @@
 #include "picture.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace pebblon {
 
@@ -18,9 +19,16 @@ namespace pebblon {
 // `target` null, when an image of that size cannot be allocated.
 bool ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage& target);
 
+// The part `area` of that width x height scaled picture, written to the top
+// left of `target`, which must be at least as large as `area`; the pixels
+// are exactly those ScalePicture gives there.
+void ScalePicturePart(const Picture& picture, int32_t width, int32_t height, const QRect& area,
+                      QImage& target);
+
 // The image control of the main window: paints the playfield picture
-// scaled to the widget's size on every repaint. It refers to the picture,
-// which must outlive it, and never changes it.
+// scaled to the widget's size. It refers to the picture, which must outlive
+// it, and never changes it. Only the areas asked for are scaled, a band of
+// rows at a time: no full-size copy of the window is kept.
 class TPlayfieldView : public QWidget {
   Q_OBJECT
 
@@ -28,6 +36,13 @@ class TPlayfieldView : public QWidget {
   explicit TPlayfieldView(const Picture* picture = nullptr, QWidget* parent = nullptr);
 
   void SetPicture(const Picture* picture);
+
+  // Repaints the widget pixels that show these rectangles of the picture.
+  void ShowChanged(std::span<const QRect> changed);
+
+  // The widget pixels that show the rectangle `area` of the picture (all of
+  // them, perhaps with a neighbour or two).
+  QRect ShownArea(const QRect& area) const;
 
   // The picture's own size: 1:1 is the designed size.
   QSize sizeHint() const override;
@@ -37,7 +52,7 @@ class TPlayfieldView : public QWidget {
 
  private:
   const Picture* Shown;
-  QImage Scaled;
+  QImage Band;  // one band of scaled rows, reused from paint to paint
 };
 
 }  // namespace pebblon

@@ -6,6 +6,9 @@
 //            to tell the wait's own lateness from a busy machine's
 // Each frame asks a 750 x 483 widget to repaint, as the game does, then waits
 // the way the engine does: do PumpMessages(t0 + 40) while (TimeMs() - t0 < 40).
+// Besides the intervals it prints how late each wait ended after the moment
+// TimeMs() reached t0 + 40 (on a busy machine: the scheduler's wake-up
+// latency), and the load average around the run.
 #include "clock.h"
 #include "message_pump.h"
 
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <sys/resource.h>
 #include <vector>
 
@@ -40,6 +45,13 @@ double Percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
+std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +73,9 @@ int main(int argc, char** argv) {
   constexpr uint32_t FrameMs = 40;
 
   std::vector<int64_t> frameStartsNs;
+  std::vector<double> lateMs;  // how late each wait ended
   long pumpCalls = 0;
+  const std::string loadBefore = LoadAverage();
   const double cpuBefore = CpuSeconds();
   const int64_t beginNs = pebblon::MonotonicNs();
   while (pebblon::MonotonicNs() - beginNs < static_cast<int64_t>(seconds * 1e9)) {
@@ -75,6 +89,10 @@ int main(int argc, char** argv) {
         pump.PumpMessages(t0 + FrameMs);
       ++pumpCalls;
     } while (pebblon::TimeMs() - t0 < FrameMs);
+    const int64_t endNs = pebblon::MonotonicNs();
+    const auto endMs = static_cast<uint32_t>(endNs / 1000000);
+    const int64_t deadlineNs = (endNs / 1000000 - static_cast<int32_t>(endMs - (t0 + FrameMs))) * 1000000;
+    lateMs.push_back(static_cast<double>(endNs - deadlineNs) / 1e6);
   }
   const int64_t endNs = pebblon::MonotonicNs();
   const double cpu = CpuSeconds() - cpuBefore;
@@ -94,5 +112,9 @@ int main(int argc, char** argv) {
               *std::max_element(intervalsMs.begin(), intervalsMs.end()));
   std::printf("pump calls/frame  %.1f\n", static_cast<double>(pumpCalls) / static_cast<double>(frameStartsNs.size()));
   std::printf("CPU               %.2f %% of one core\n", 100.0 * cpu / wallS);
+  const auto lateOver1 = std::count_if(lateMs.begin(), lateMs.end(), [](double ms) { return ms > 1.0; });
+  std::printf("wait ended late   p50 %.3f, p99 %.3f ms; by > 1 ms in %ld of %zu\n", Percentile(lateMs, 50),
+              Percentile(lateMs, 99), static_cast<long>(lateOver1), lateMs.size());
+  std::printf("load average      %s before, %s after\n", loadBefore.c_str(), LoadAverage().c_str());
   return 0;
 }

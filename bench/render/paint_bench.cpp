@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegion>
 
 #include <benchmark/benchmark.h>
 
@@ -55,24 +56,50 @@ BENCHMARK(BM_PaintView)->Args({750, 483})->Args({1920, 1080})->Unit(benchmark::k
 
 // One busy frame's pixel work: erase and draw 32 big rocks, 10 missiles and
 // the shielded, thrusting ship (the engine's own bookkeeping not included).
+void DrawBusyFrame(TPlayfieldRenderer& renderer, int32_t frame) {
+  for (int32_t i = 0; i < 32; ++i) {
+    const int32_t x = (i * 97 + frame) % 760 - 14, y = (i * 53 + frame) % 460 - 14;
+    renderer.RestoreRect(x - 1, y, 29, 29);
+    renderer.AndFrame(TStrip::irockbigmask, (i + frame / 2) % 24, x, y);
+    renderer.OrFrame(TStrip::irockbig, (i + frame / 2) % 24, x, y);
+  }
+  for (int32_t i = 0; i < 10; ++i) {
+    renderer.RestoreRect(i * 70 + frame % 50 - 10, 100 + i * 20, 3, 3);
+    renderer.CopyMissile(i * 70 + frame % 50, 100 + i * 20);
+  }
+  renderer.RestoreRect(360, 212, 27, 27);
+  renderer.AndFrame(TStrip::ishipfiremask, frame % 36, 362, 212);
+  renderer.OrFrame(TStrip::ishieldfire, frame % 36, 362, 212);
+}
+
+// A busy frame as the window shows it: only the changed areas scaled and
+// painted, as the repaint after each frame does.
+void BM_PaintBusyFrame(benchmark::State& state) {
+  TPlayfieldRenderer renderer(Pictures().Playfield, Pictures().Strips);
+  TPlayfieldView view(&renderer.Playfield());
+  view.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage surface(view.size(), QImage::Format_ARGB32_Premultiplied);
+  QRegion changed;
+  renderer.SetRepaintHandler([&] {
+    for (const QRect& area : renderer.Changed()) changed += view.ShownArea(area);
+  });
+  int32_t frame = 0;
+  for (auto _ : state) {
+    changed = QRegion();
+    DrawBusyFrame(renderer, frame++);
+    renderer.Repaint();
+    view.render(&surface, changed.boundingRect().topLeft(), changed, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+BENCHMARK(BM_PaintBusyFrame)->Args({750, 483})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
 void BM_FramePixels(benchmark::State& state) {
   TPlayfieldRenderer renderer(Pictures().Playfield, Pictures().Strips);
   int32_t frame = 0;
   for (auto _ : state) {
-    for (int32_t i = 0; i < 32; ++i) {
-      const int32_t x = (i * 97 + frame) % 760 - 14, y = (i * 53 + frame) % 460 - 14;
-      renderer.RestoreRect(x - 1, y, 29, 29);
-      renderer.AndFrame(TStrip::irockbigmask, (i + frame / 2) % 24, x, y);
-      renderer.OrFrame(TStrip::irockbig, (i + frame / 2) % 24, x, y);
-    }
-    for (int32_t i = 0; i < 10; ++i) {
-      renderer.RestoreRect(i * 70 + frame % 50 - 10, 100 + i * 20, 3, 3);
-      renderer.CopyMissile(i * 70 + frame % 50, 100 + i * 20);
-    }
-    renderer.RestoreRect(360, 212, 27, 27);
-    renderer.AndFrame(TStrip::ishipfiremask, frame % 36, 362, 212);
-    renderer.OrFrame(TStrip::ishieldfire, frame % 36, 362, 212);
-    ++frame;
+    DrawBusyFrame(renderer, frame++);
+    renderer.Repaint();  // no handler: the list of changes is only emptied
     benchmark::DoNotOptimize(renderer.Playfield().Row(0));
   }
 }

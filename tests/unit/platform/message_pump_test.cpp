@@ -34,6 +34,18 @@ TEST(MessagePumpTest, WaitsForTheDeadlineWithoutSpinning) {
   EXPECT_GE(TimeMs() - start, 100u);
 }
 
+TEST(MessagePumpTest, ReportsTheDeadlineOfItsLastCall) {
+  // Timing logs take a wait's lateness from this: the deadline must be the
+  // very nanosecond at which TimeMs() reaches wakeAtMs.
+  TMessagePump pump;
+  const uint32_t start = TimeMs();
+  WaitUntil(pump, start, 100);
+  const TMessagePump::TCallTiming& call = pump.LastCall();
+  EXPECT_EQ(call.DeadlineNs % 1000000, 0);
+  EXPECT_EQ(static_cast<uint32_t>(call.DeadlineNs / 1000000), start + 100);
+  EXPECT_GE(call.ReturnNs, call.DeadlineNs);
+}
+
 TEST(MessagePumpTest, AnEventEndsTheSleepAndIsHandled) {
   TMessagePump pump;
   bool fired = false;

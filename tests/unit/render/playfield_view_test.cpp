@@ -1,10 +1,14 @@
 // playfield_view_test.cpp -- nearest-neighbour stretch of the playfield picture
 #include "playfield_view.h"
 
+#include "playfield_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <QPixmap>
+#include <QRegion>
 
+#include <functional>
 #include <set>
 
 namespace pebblon {
@@ -106,6 +110,114 @@ TEST(PlayfieldView, PaintsThePictureStretchedOverTheWidget) {
       EXPECT_EQ(s.X, x / 3);
       EXPECT_EQ(s.Y, y / 2);
     }
+}
+
+// A field and strips whose every pixel differs from its neighbours, so any
+// stale or misplaced pixel shows.
+struct TScene {
+  TScene() : Palette(MakePalette()), Renderer(MakeField(Palette), MakeStrips(Palette)) {}
+  static std::shared_ptr<const TPalette> MakePalette() {
+    auto palette = std::make_shared<TPalette>();
+    for (uint32_t i = 0; i < 256; ++i) palette->at(i) = 0xFF000000u | (i * 0x010203u & 0xFFFFFFu);
+    palette->at(255) = 0xFFFFFF00u;  // the text's yellow
+    return palette;
+  }
+  static Picture MakeField(const std::shared_ptr<const TPalette>& palette) {
+    Picture p(60, 40, palette);
+    for (int32_t y = 0; y < p.Height(); ++y)
+      for (int32_t x = 0; x < p.Width(); ++x) p.SetPixel(x, y, static_cast<uint8_t>((x * 7 + y * 13) % 250));
+    return p;
+  }
+  static TStrips MakeStrips(const std::shared_ptr<const TPalette>& palette) {
+    TStrips strips;
+    for (int32_t i = 0; i < StripCount; ++i) {
+      Picture p(StripShapes[i].FrameSize * StripShapes[i].Frames, StripShapes[i].FrameSize, palette);
+      for (int32_t y = 0; y < p.Height(); ++y)
+        for (int32_t x = 0; x < p.Width(); ++x) p.SetPixel(x, y, static_cast<uint8_t>((i * 31 + x * 5 + y * 3) % 250));
+      strips[static_cast<size_t>(i)] = std::move(p);
+    }
+    return strips;
+  }
+  std::shared_ptr<const TPalette> Palette;
+  TPlayfieldRenderer Renderer;
+};
+
+// Presenting only what a repaint reports as changed must leave the widget
+// exactly as a full repaint would: nothing missed by the renderer's list, by
+// the mapping to widget pixels or by the banded, partial paint.
+TEST(PlayfieldView, ShowingOnlyTheChangedAreasMatchesAFullRepaint) {
+  using TStep = std::function<void(TPlayfieldRenderer&)>;
+  const std::vector<std::pair<const char*, TStep>> steps = {
+      {"sprites at the edges and off the field",
+       [](TPlayfieldRenderer& r) {
+         r.AndFrame(TStrip::irockbigmask, 3, -10, -7);
+         r.OrFrame(TStrip::irockbig, 3, -10, -7);
+         r.OrFrame(TStrip::ishield, 5, 45, 25);
+         r.AndFrame(TStrip::irocksmallmask, 1, 58, 39);
+         r.OrFrame(TStrip::igrock, 2, 2000000000, 5);
+       }},
+      {"erase and redraw one pixel over", [](TPlayfieldRenderer& r) {
+         r.RestoreRect(44, 24, 29, 29);
+         r.OrFrame(TStrip::ishield, 6, 46, 25);
+       }},
+      {"missiles", [](TPlayfieldRenderer& r) {
+         r.CopyMissile(0, 0);
+         r.CopyMissile(30, 20);
+         r.CopyMissile(59, 39);
+       }},
+      {"more changes than are listed one by one",
+       [](TPlayfieldRenderer& r) {
+         for (int32_t i = 0; i < 400; ++i) r.CopyMissile((i * 17) % 60, (i * 7) % 40);
+       }},
+      {"text", [](TPlayfieldRenderer& r) { r.ShowCenteredText("Pause", ""); }},
+      {"the whole field", [](TPlayfieldRenderer& r) { r.RestorePlayfield(); }},
+  };
+  // One to one, enlarged unevenly, shrunk, and wide enough to paint in several bands.
+  for (const QSize size : {QSize(60, 40), QSize(97, 61), QSize(41, 29), QSize(1500, 350)}) {
+    TScene scene;
+    TPlayfieldView view(&scene.Renderer.Playfield());
+    view.resize(size);
+    QImage shown = view.grab().toImage();
+    QRegion asked;
+    scene.Renderer.SetRepaintHandler([&] {
+      for (const QRect& area : scene.Renderer.Changed()) asked += view.ShownArea(area);
+    });
+    for (const auto& [name, step] : steps) {
+      asked = QRegion();
+      step(scene.Renderer);
+      scene.Renderer.Repaint();
+      // render() puts the region's top left corner at the offset given, and
+      // takes an empty region for the whole widget.
+      if (!asked.isEmpty()) view.render(&shown, asked.boundingRect().topLeft(), asked, QWidget::RenderFlags());
+      EXPECT_TRUE(shown == view.grab().toImage()) << name << " at " << size.width() << "x" << size.height();
+    }
+  }
+}
+
+// One to one and at double size a sprite's repaint covers just the sprite:
+// the window is not repainted whole.
+TEST(PlayfieldView, ASpriteRepaintsOnlyItsOwnPixels) {
+  struct TCase {
+    QSize Size;
+    QRect Expected;
+  };
+  for (const TCase c : {TCase{QSize(60, 40), QRect(10, 5, 27, 27)}, TCase{QSize(120, 80), QRect(20, 10, 54, 54)},
+                        TCase{QSize(30, 20), QRect(5, 2, 13, 14)}}) {
+    TScene scene;
+    TPlayfieldView view(&scene.Renderer.Playfield());
+    view.resize(c.Size);
+    QRegion asked;
+    scene.Renderer.SetRepaintHandler([&] {
+      for (const QRect& area : scene.Renderer.Changed()) asked += view.ShownArea(area);
+    });
+    scene.Renderer.OrFrame(TStrip::iship, 0, 10, 5);
+    scene.Renderer.Repaint();
+    EXPECT_EQ(asked, QRegion(c.Expected)) << c.Size.width() << "x" << c.Size.height();
+    // Reported once: the next repaint has nothing new to show.
+    asked = QRegion();
+    scene.Renderer.Repaint();
+    EXPECT_TRUE(asked.isEmpty());
+  }
 }
 
 }  // namespace

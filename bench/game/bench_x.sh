@@ -1,0 +1,14 @@
+# bench_x.sh -- sourced by the game benchmarks: a private X server and a
+# private home for the game under "$tmp".
+
+# start_bench_x WIDTHxHEIGHT: Xvfb with a screen of that size on a free
+# display (its process in $xvfb), DISPLAY and the game's folders set.
+start_bench_x() {
+  Xvfb -displayfd 5 -screen 0 "$1x24" -noreset -nolisten tcp -nolisten unix 5>"$tmp/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$tmp/display")"
+  export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy
+  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"; chmod 700 "$XDG_RUNTIME_DIR"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
