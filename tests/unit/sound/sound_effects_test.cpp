@@ -101,11 +101,13 @@ TEST_F(SoundEffectsTest, CloseRestoresTheVolumeFoundAtSetUp) {
 // The volume read at start-up reaches the output, an edited store's 500 or
 // -3 clamped to full and to silence.
 TEST_F(SoundEffectsTest, LoadSettingsSetsTheOutputVolumeClamped) {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-  ASSERT_TRUE(QDir().mkpath(home.filePath("Quillfen")));
   for (const auto& [stored, level] : {std::pair{"500", 65535}, {"-3", 0}, {"30", 19660}}) {
+    // A folder of its own for each case: QSettings keeps what it read of a
+    // file whose time and size have not changed ("-3" and "30" are alike).
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Quillfen")));
     QFile file(home.filePath("Quillfen/Pebblon.conf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray("[General]\nSoundVolume=") + stored + "\n");
