@@ -109,7 +109,9 @@ TEST(InstanceGuardTest, SecondStartInAnotherProcess) {
   QProcess second;
   second.start(QStringLiteral(PEBBLON_GUARD_PROBE), {key});
   EXPECT_TRUE(RaisedSoon(first));
-  ASSERT_TRUE(second.waitForFinished(5000));
+  // The loop that waited for the raise may already have seen it end.
+  ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(5000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0) << "the second process thought it was first";
 }
 
