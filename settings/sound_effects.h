@@ -16,7 +16,8 @@
 namespace pebblon {
 
 // The sound settings the store keeps: the engine reads Switches; SoundVolume
-// is the output volume in percent (0..100 when written by the game).
+// is the output volume in percent, 0..100 (LoadSettings holds a stored one
+// to that range).
 struct TSoundSettings {
   TSoundSwitches Switches;
   int32_t SoundVolume = 70;

@@ -84,7 +84,8 @@ start_x() {
 # The main window of process $1 (its caption starts with "Pebblon 2.11").
 find_window() {
   local id
-  id=$(xdotool search --onlyvisible --pid "$1" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
+  # --all: without it xdotool takes any window of the process or any so titled.
+  id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
   [ -n "$id" ] && { WID=$id; return 0; }
   return 1
 }
