@@ -2,9 +2,11 @@
 # private home for the game under "$tmp".
 
 # start_bench_x WIDTHxHEIGHT: Xvfb with a screen of that size on a free
-# display (its process in $xvfb), DISPLAY and the game's folders set.
+# display (its process in $xvfb), DISPLAY and the game's folders set. The
+# server runs in a session of its own, as a desktop's X server is no part of
+# the game's: the kernel shares the CPU between sessions first.
 start_bench_x() {
-  Xvfb -displayfd 5 -screen 0 "$1x24" -noreset -nolisten tcp -nolisten unix 5>"$tmp/display" 2>/dev/null &
+  setsid Xvfb -displayfd 5 -screen 0 "$1x24" -noreset -nolisten tcp -nolisten unix 5>"$tmp/display" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$tmp/display")"

@@ -10,9 +10,14 @@
 #   LOAD=N       N CPU-bound processes run beside the game during play, as on
 #                a busy desktop: each in a session of its own, as another
 #                program would be (the kernel shares the CPU between sessions
-#                first); LOAD_SESSION=same keeps them in this script's session
+#                first)
 #   PACING=path  bench/pacing's program, run during the same play window
-#                (offscreen): the frame wait's own pacing under the same load
+#                (offscreen): the frame wait's own pacing under the same load,
+#                in a session of its own, so that the game's threads do not
+#                weigh on the figure it is compared with
+# The game, too, runs in a session of its own: this script's key presses,
+# clock reads and sleeps are processes of its session, and a player's
+# keyboard is no part of the game's.
 # Frames slower than 41 ms are broken down (PEBBLON_FRAME_LOG): how late the
 # wait before them woke, their work, and the repaints with the copy to the X
 # server that fell into their wait.
@@ -74,7 +79,7 @@ starts=(0)
 for i in $(seq "$STARTS"); do
   log="$tmp/start$i.log"
   t0=$(( $(date +%s%N) / 1000 ))
-  PEBBLON_FRAME_LOG=$log "$PEBBLON" >/dev/null 2>&1 &
+  PEBBLON_FRAME_LOG=$log setsid "$PEBBLON" >/dev/null 2>&1 &
   game=$!
   for _ in $(seq 400); do grep -q '^shown' "$log" 2>/dev/null && break; sleep 0.01; done
   shown=$(awk '/^shown/ { print $2 }' "$log")
@@ -87,7 +92,7 @@ all_ms=$(printf '%s\n' "${starts[@]}" | awk '{ printf "%s%.0f", (NR > 1 ? " " : 
 
 # --- 20 s of play ---
 log="$tmp/frames.log"
-PEBBLON_FRAME_LOG=$log "$PEBBLON" >/dev/null 2>&1 &
+PEBBLON_FRAME_LOG=$log setsid "$PEBBLON" >/dev/null 2>&1 &
 game=$!
 wid=""
 for _ in $(seq 200); do
@@ -104,15 +109,11 @@ xdotool windowfocus --sync "$wid"
 xdotool key F2
 sleep 2.2  # the turn banner
 for _ in $(seq "$LOAD"); do
-  if [ "${LOAD_SESSION:-own}" = same ]; then
-    nice -n 0 sh -c 'while :; do :; done' &
-  else
-    setsid nice -n 0 sh -c 'while :; do :; done' &
-  fi
+  setsid nice -n 0 sh -c 'while :; do :; done' &
   burners+=("$!")
 done
 if [ -n "$PACING" ]; then
-  QT_QPA_PLATFORM=offscreen "$PACING" "$PLAY_S" >"$tmp/pacing.out" 2>/dev/null &
+  QT_QPA_PLATFORM=offscreen setsid "$PACING" "$PLAY_S" >"$tmp/pacing.out" 2>/dev/null &
   pacing=$!
 fi
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
