@@ -1,5 +1,21 @@
-# bench_x.sh -- sourced by the game benchmarks: a private X server and a
-# private home for the game under "$tmp".
+# bench_x.sh -- sourced by the game benchmarks: a private folder, a private
+# X server and a private home for the game under "$tmp".
+
+# bench_begin NAME: the private folder in $tmp. At exit the game ($game) and
+# the X server ($xvfb) are killed and the folder removed; a script with more
+# to stop defines bench_more_cleanup, which runs in between.
+bench_begin() {
+  tmp=$(mktemp -d "/tmp/pebblon-$1.XXXXXX")
+  xvfb=""
+  game=""
+  trap bench_cleanup EXIT
+}
+bench_cleanup() {
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null || true
+  if declare -F bench_more_cleanup >/dev/null; then bench_more_cleanup; fi
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
 
 # start_bench_x WIDTHxHEIGHT: Xvfb with a screen of that size on a free
 # display (its process in $xvfb), DISPLAY and the game's folders set. The

@@ -21,17 +21,8 @@ STATE=${STATE:-idle}
 [ -x "$PEBBLON" ] || { echo "exit_bench: no program at $PEBBLON (run ./run or build it)" >&2; exit 2; }
 case "$STATE" in idle | play) ;; *) echo "exit_bench: STATE is idle or play" >&2; exit 2 ;; esac
 
-tmp=$(mktemp -d /tmp/pebblon-exitbench.XXXXXX)
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 source bench/game/bench_x.sh
+bench_begin exitbench
 start_bench_x 1280x1024
 export SDL_AUDIODRIVER=${BENCH_AUDIODRIVER:-dummy}
 
@@ -70,7 +61,9 @@ results=()
 for i in $(seq "$RUNS"); do
   "$PEBBLON" >"$tmp/game$i.out" 2>&1 &
   game=$!
-  read -r win proc _ < <(exit_once "$game")
+  proc=""
+  read -r win proc _ < <(exit_once "$game") || true
+  [ -n "${proc:-}" ] || { echo "exit_bench: start $i was not timed" >&2; exit 1; }
   wait "$game" 2>/dev/null || { echo "exit_bench: the game did not exit cleanly" >&2; exit 1; }
   game=""
   results+=("$win $proc")
@@ -91,7 +84,8 @@ if [ "${STRACE:-0}" = 1 ]; then
   strace -f -ttt -o "$tmp/trace" "$PEBBLON" >"$tmp/traced.out" 2>&1 &
   tracer=$!
   for _ in $(seq 100); do game=$(pgrep -P "$tracer" || true); [ -n "$game" ] && break; sleep 0.05; done
-  read -r win proc t0 < <(exit_once "$game")
+  read -r win proc t0 < <(exit_once "$game") || true
+  [ -n "${t0:-}" ] || { echo "exit_bench: the traced start was not timed" >&2; exit 1; }
   wait "$tracer" 2>/dev/null || true
   game=""
   echo "  under strace (slower): window gone $win ms, process gone $proc ms; the shutdown's steps:"

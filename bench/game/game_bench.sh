@@ -40,9 +40,8 @@ LOAD=${LOAD:-0}
 PACING=${PACING:-}
 [ -z "$PACING" ] || [ -x "$PACING" ] || { echo "game_bench: no pacing program at $PACING" >&2; exit 2; }
 
-tmp=$(mktemp -d /tmp/pebblon-bench.XXXXXX)
-xvfb=""
-game=""
+source bench/game/bench_x.sh
+bench_begin bench
 pacing=""
 burners=()
 stop_burners() {
@@ -51,16 +50,10 @@ stop_burners() {
   for p in "${burners[@]}"; do wait "$p" 2>/dev/null || true; done
   burners=()
 }
-cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null || true
+bench_more_cleanup() {
   [ -n "$pacing" ] && kill -KILL "$pacing" 2>/dev/null || true
   stop_burners
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$tmp"
 }
-trap cleanup EXIT
-
-source bench/game/bench_x.sh
 if [ -n "$SIZE" ]; then start_bench_x 1920x1200; else start_bench_x 1280x1024; fi
 export SDL_AUDIODRIVER=${BENCH_AUDIODRIVER:-dummy}
 

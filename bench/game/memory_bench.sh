@@ -18,18 +18,9 @@ SOAK_S=${SOAK_S:-600}
 [ -x "$PEBBLON" ] || { echo "memory_bench: no program at $PEBBLON (run ./run or build it)" >&2; exit 2; }
 [ -x "$X_HELPER" ] || { echo "memory_bench: no x_helper at $X_HELPER" >&2; exit 2; }
 
-tmp=$(mktemp -d /tmp/pebblon-membench.XXXXXX)
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# A full-HD screen, so that the window can be made as large as a player's.
 source bench/game/bench_x.sh
+bench_begin membench
+# A full-HD screen, so that the window can be made as large as a player's.
 start_bench_x 1920x1200
 
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
