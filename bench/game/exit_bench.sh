@@ -7,6 +7,7 @@
 #   STATE=play     exit during a game (after the turn banner); default: idle
 #   BENCH_SESSION_BUS=1   inside a D-Bus session bus, as on a desktop
 #   BENCH_AUDIODRIVER     SDL's audio driver (default "dummy"; "none": no sound)
+#   WM=openbox     a window manager on the private X server, as on a desktop
 #   STRACE=1       one more start under strace: each thread's end and every
 #                  pause of over 5 ms in the shutdown, timed from the Exit key
 # Budget: the process gone within 500 ms of the Exit command.
@@ -25,6 +26,14 @@ source bench/game/bench_x.sh
 bench_begin exitbench
 start_bench_x 1280x1024
 export SDL_AUDIODRIVER=${BENCH_AUDIODRIVER:-dummy}
+wm=""
+bench_more_cleanup() { [ -n "$wm" ] && kill "$wm" 2>/dev/null || true; }
+if [ -n "${WM:-}" ]; then
+  command -v "$WM" >/dev/null || { echo "exit_bench: no window manager $WM" >&2; exit 2; }
+  "$WM" >/dev/null 2>&1 &
+  wm=$!
+  sleep 1  # it takes over the screen before the game maps its window
+fi
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
 alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1; s=${s##*) }; [ "${s:0:1}" != Z ]; }
@@ -97,5 +106,5 @@ if [ "${STRACE:-0}" = 1 ]; then
     /unlink\(.*instance\.lock/ { printf "    +%6.1f ms  instance lock released\n", (t - t0) / 1000 }
     /\+\+\+ exited|exit_group/ { printf "    +%6.1f ms  thread %d: %s\n", (t - t0) / 1000, $1, substr($0, index($0, $3), 60) }
     { prev = t }' "$tmp/trace"
-  awk '/^[0-9]+ +[0-9.]+ +prctl\(PR_SET_NAME/ { print "    thread " $1 " is " $0 }' "$tmp/trace" | sed 's/ [0-9.]* prctl(PR_SET_NAME, "\([^"]*\)".*/ \1/; s/is [0-9]* /is /' | head -n 8
+  awk -F'"' '$1 ~ /^[0-9]+ +[0-9.]+ +prctl\(PR_SET_NAME, $/ { split($1, f, " "); print "    thread " f[1] " is " $2 }' "$tmp/trace" | head -n 8
 fi
