@@ -5,6 +5,18 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 namespace pebblon {
 
@@ -18,8 +30,23 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int MixStepSamples = 512;
 
+// The threads SDL started for the open output (its mixing thread). They are
+// told apart as the threads born while it opened: SDL names none of them in
+// its interface, and the mixer may not have run a step yet.
+std::vector<pid_t> OutputThreads;
+
+std::vector<pid_t> ProcessThreads() {
+  std::vector<pid_t> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
+    threads.push_back(static_cast<pid_t>(std::strtol(entry.path().filename().c_str(), nullptr, 10)));
+  std::sort(threads.begin(), threads.end());
+  return threads;
+}
+
 bool OpenOutput() {
   if (!InitSdlSubsystem(SDL_INIT_AUDIO)) return false;
+  const std::vector<pid_t> before = ProcessThreads();
   // No format changes allowed: SDL converts to the device itself, so the
   // mixer always runs at the format above.
   if (Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, OutputChannels, MixStepSamples, nullptr, 0) !=
@@ -27,11 +54,51 @@ bool OpenOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  const std::vector<pid_t> after = ProcessThreads();
+  OutputThreads.clear();
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(OutputThreads));
   return true;
 }
 
-void CloseOutput() {
+// Interrupts a wait of the mixing thread; does nothing else.
+void WakeSignalHandler(int) {}
+constexpr int WakeSignal = SIGURG;  // ignored by default: a late one is harmless
+constexpr auto WakeEvery = std::chrono::milliseconds(5);
+
+// SDL's close waits for its mixing thread, and that thread can sleep until
+// the sound server next asks for samples: most of a second for a new stream
+// on a PulseAudio server. Until the close returns, the thread's sleep is
+// interrupted every few ms, so it sees the close and ends.
+void CloseMixing() {
+  const std::vector<pid_t> threads = std::move(OutputThreads);
+  OutputThreads.clear();
+  if (threads.empty()) {
+    Mix_CloseAudio();
+    return;
+  }
+  struct sigaction wake {};
+  struct sigaction previous {};
+  wake.sa_handler = WakeSignalHandler;
+  sigemptyset(&wake.sa_mask);
+  wake.sa_flags = 0;  // no SA_RESTART: the interrupted wait returns
+  sigaction(WakeSignal, &wake, &previous);
+  std::atomic<bool> closed{false};
+  std::thread waker([&closed, &threads] {
+    const pid_t process = getpid();
+    while (!closed.load()) {
+      for (const pid_t thread : threads) syscall(SYS_tgkill, process, thread, WakeSignal);
+      std::this_thread::sleep_for(WakeEvery);
+    }
+  });
   Mix_CloseAudio();
+  closed.store(true);
+  waker.join();
+  sigaction(WakeSignal, &previous, nullptr);
+}
+
+void CloseOutput() {
+  CloseMixing();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
