@@ -6,7 +6,8 @@
 #   RUNS=5         starts timed
 #   STATE=play     exit during a game (after the turn banner); default: idle
 #   BENCH_SESSION_BUS=1   inside a D-Bus session bus, as on a desktop
-#   BENCH_AUDIODRIVER     SDL's audio driver (default "dummy"; "none": no sound)
+#   BENCH_AUDIODRIVER     SDL's audio driver (default "dummy"; "none": no sound;
+#                  "pulseaudio" plays to the server named in PULSE_SERVER)
 #   WM=openbox     a window manager on the private X server, as on a desktop
 #   STRACE=1       one more start under strace: each thread's end and every
 #                  pause of over 5 ms in the shutdown, timed from the Exit key
