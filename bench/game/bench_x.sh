@@ -30,3 +30,18 @@ start_bench_x() {
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"; chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
+
+# alive PID: the process runs (a zombie has ended; it only waits to be reaped).
+alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1; s=${s##*) }; [ "${s:0:1}" != Z ]; }
+
+# main_window PID: the id of the game's main window once it shows, within
+# 10 s ("" if it never does). --all: a window of that process and so titled.
+main_window() {
+  local id=""
+  for _ in $(seq 200); do
+    id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  echo "$id"
+}

@@ -37,18 +37,13 @@ if [ -n "${WM:-}" ]; then
 fi
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
-alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1; s=${s##*) }; [ "${s:0:1}" != Z ]; }
 windows_of() { xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
 
 # exit_once PID: brings the game (process PID) to play if asked, opens the
 # Game menu and presses x; prints "window_ms process_ms" from the x key.
 exit_once() {
-  local pid=$1 wid="" before t0 gone="" t1
-  for _ in $(seq 200); do
-    wid=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
+  local pid=$1 wid before t0 gone="" t1
+  wid=$(main_window "$pid")
   [ -n "$wid" ] || { echo "exit_bench: no window" >&2; exit 1; }
   xdotool windowfocus --sync "$wid"
   if [ "$STATE" = play ]; then xdotool key F2; sleep 2.5; fi

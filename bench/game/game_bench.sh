@@ -59,7 +59,6 @@ export SDL_AUDIODRIVER=${BENCH_AUDIODRIVER:-dummy}
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime
-alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1; s=${s##*) }; [ "${s:0:1}" != Z ]; }
 finish() {  # close the game and reap it
   kill -TERM "$game"
   wait "$game" 2>/dev/null || true
@@ -87,12 +86,7 @@ all_ms=$(printf '%s\n' "${starts[@]}" | awk '{ printf "%s%.0f", (NR > 1 ? " " : 
 log="$tmp/frames.log"
 PEBBLON_FRAME_LOG=$log setsid "$PEBBLON" >/dev/null 2>&1 &
 game=$!
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --pid "$game" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
+wid=$(main_window "$game")
 [ -n "$wid" ] || { echo "game_bench: no window" >&2; exit 1; }
 if [ -n "$SIZE" ]; then
   xdotool windowsize "$wid" "${SIZE%x*}" "${SIZE#*x}"

@@ -26,7 +26,6 @@ start_bench_x 1920x1200
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
 hwm_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$game/status"; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1; s=${s##*) }; [ "${s:0:1}" != Z ]; }
 # A visible top-level window of the game whose caption matches $1.
 window_named() { xdotool search --all --onlyvisible --pid "$game" --name "$1" 2>/dev/null | head -n1 || true; }
 wait_window() {  # wait_window PATTERN: its id, once it shows (3 s at most)
