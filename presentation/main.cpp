@@ -1,4 +1,5 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
+#include "alsa_quiet.h"
 #include "blocked_close.h"
 #include "close_signals.h"
 #include "game_marker.h"
@@ -88,8 +89,13 @@ int main(int argc, char* argv[]) {
   pebblon::TKeyState keys;
   pebblon::TJoysticks joysticks;
   pebblon::TPlatformServices platform{pump, keys, joysticks};
-  // Before any window exists: whether an audio output opens at all.
+  // Before any window exists: whether an audio output opens at all. No
+  // sound card is a normal case: one line of ours, not libasound's eight.
+  pebblon::QuietAlsaErrors();
   platform.SoundAvailable = pebblon::SoundOutputAvailable();
+  if (!platform.SoundAvailable) {
+    std::fprintf(stderr, "pebblon: no sound output could be opened; playing without sound\n");
+  }
 
   // The pictures are built into the program; they fail only in a broken build.
   std::string pictureError;

@@ -48,6 +48,9 @@ TSoundForm::TSoundForm(TSoundSettings& sound, TSoundEffects& effects, QWidget* p
     auto* test = new QPushButton(QStringLiteral("Test"), this);
     test->setObjectName(QString::fromLatin1(layout.ButtonName));
     test->setGeometry(176, buttonY, 51, 25);
+    // Enter belongs to "Ok": a "Test" button answers a click or Space only,
+    // so Enter on a switch or the slider never plays an effect instead.
+    test->setAutoDefault(false);
     const TSoundEffectId effect = layout.Effect;
     connect(test, &QPushButton::clicked, this, [this, effect] { Effects.SoundEffect(effect); });
   }
@@ -71,6 +74,7 @@ TSoundForm::TSoundForm(TSoundSettings& sound, TSoundEffects& effects, QWidget* p
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(71, 272, 97, 25);
+  Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TSoundForm::Button1Click);
 }
 

@@ -1,4 +1,5 @@
 // main.cpp -- make-sounds: writes the game's five sound clips (run by hand, see README.md)
+#include "levels.h"
 #include "synth.h"
 #include "wave_file.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-sounds: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
     return 1;
   }
+  std::vector<TRatedSignal> written;
   for (const TTarget& target : Targets) {
     const TClip clip = target.Make();
     if (clip.Signal.size() != target.Samples) {
@@ -69,9 +71,15 @@ int main(int argc, char** argv) {
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     double sum = 0.0;
     for (uint8_t s : samples) sum += s;
-    std::printf("%-10s %5d Hz %6zu samples %6zu bytes  range %3d..%3d  mean %.2f  first %d last %d\n",
-                clip.File.c_str(), clip.Rate, samples.size(), image.size(), *low, *high, sum / samples.size(),
-                samples.front(), samples.back());
+    // Measured as the mixer will read the file.
+    written.push_back({FromUnsigned8(samples), clip.Rate});
+    const TLevels levels = MeasureLevels(written.back().Signal, clip.Rate);
+    std::printf(
+        "%-10s %5d Hz %6zu samples %6zu bytes  range %3d..%3d  mean %.2f  first %d last %d  "
+        "peak %.2f  loudest 100 ms %.1f dB(A)\n",
+        clip.File.c_str(), clip.Rate, samples.size(), image.size(), *low, *high, sum / samples.size(),
+        samples.front(), samples.back(), levels.Peak, levels.LoudestDb);
   }
+  std::printf("all five at once: peak %.2f\n", MeasureLevels(MixedAtOnce(written, 44100), 44100).Peak);
   return 0;
 }

@@ -2,9 +2,10 @@
 //
 // Every clip is computed in floating point, cleared of DC where it is not a
 // loop, faded in and out so it neither starts nor ends with a click, and
-// scaled to the same peak below full scale: five channels are summed by the
-// mixer, and an 8-bit clip at full scale would leave no room.
+// brought to the loudness of its part in the mix (below).
 #include "synth.h"
+
+#include "levels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,19 @@ namespace pebblon::sounds {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double Peak = 0.84;  // of full scale, about 107 steps either side of 128
+
+// How loud each clip is: A-weighted over its loudest 100 ms, in dB below a
+// full-scale square wave (what MeasureLevels reports). The crash answers the
+// shot that caused it, so it is the louder of the two; the jingle and the
+// jump sit with them; the thrust is a bed under all of them, heard for as
+// long as the key is held. At these levels no clip peaks above half of full
+// scale, so any two effects overlap without clipping, and the five started
+// at once stay below full scale too.
+constexpr double CrashLoudness = -19.0;
+constexpr double BonusLoudness = -19.5;
+constexpr double HyperspaceLoudness = -20.0;
+constexpr double PhaserLoudness = -21.0;
+constexpr double ThrustLoudness = -32.0;
 
 // A seeded source of noise: xorshift64*, the same on every platform.
 class TNoise {
@@ -65,18 +78,24 @@ void Fade(std::vector<double>& x, int32_t rate, double inSeconds, double outSeco
   for (size_t i = 0; i < out && i < x.size(); ++i) x[x.size() - 1 - i] *= Smooth(static_cast<double>(i) / out);
 }
 
-void Normalise(std::vector<double>& x) {
-  double peak = 0.0;
-  for (double v : x) peak = std::max(peak, std::abs(v));
-  if (peak > 0.0) {
-    for (double& v : x) v *= Peak / peak;
+void ScaleToPeak(std::vector<double>& x, double peak) {
+  double largest = 0.0;
+  for (double v : x) largest = std::max(largest, std::abs(v));
+  if (largest > 0.0) {
+    for (double& v : x) v *= peak / largest;
   }
 }
 
-void Finish(std::vector<double>& x, int32_t rate, double fadeIn, double fadeOut) {
+void ScaleToLoudness(std::vector<double>& x, int32_t rate, double loudness) {
+  const double now = MeasureLevels(x, rate).LoudestDb;
+  const double gain = std::pow(10.0, (loudness - now) / 20.0);
+  for (double& v : x) v *= gain;
+}
+
+void Finish(std::vector<double>& x, int32_t rate, double fadeIn, double fadeOut, double loudness) {
   RemoveDc(x, rate);
   Fade(x, rate, fadeIn, fadeOut);
-  Normalise(x);
+  ScaleToLoudness(x, rate, loudness);
 }
 
 }  // namespace
@@ -109,9 +128,9 @@ TClip MakeCrash() {
   }
   // A soft limiter: the bang keeps its body instead of a few spikes setting
   // the peak and leaving the rest quiet.
-  Normalise(clip.Signal);
+  ScaleToPeak(clip.Signal, 1.0);
   for (double& v : clip.Signal) v = std::tanh(2.2 * v);
-  Finish(clip.Signal, rate, 0.002, 0.12);
+  Finish(clip.Signal, rate, 0.002, 0.12, CrashLoudness);
   return clip;
 }
 
@@ -142,7 +161,7 @@ TClip MakeHyperspace() {
     const double swell = 0.75 + 0.25 * std::sin(lfo * 0.5);
     clip.Signal[i] = (tone + 1.2 * hiss2) * swell * (0.6 + 0.4 * u);
   }
-  Finish(clip.Signal, rate, 0.06, 0.22);
+  Finish(clip.Signal, rate, 0.06, 0.22, HyperspaceLoudness);
   return clip;
 }
 
@@ -163,7 +182,7 @@ TClip MakePhaser() {
     }
     clip.Signal[i] = square * std::exp(-t / 0.085) + 0.4 * noise.Next() * std::exp(-t / 0.004);
   }
-  Finish(clip.Signal, rate, 0.0015, 0.02);
+  Finish(clip.Signal, rate, 0.0015, 0.02, PhaserLoudness);
   return clip;
 }
 
@@ -203,7 +222,7 @@ TClip MakeThrust() {
     const double fall = 1.0 - Smooth((t - hold) / (length - hold));
     clip.Signal[i] = loop[(i + start) % ThrustLoop] * fall;
   }
-  Normalise(clip.Signal);
+  ScaleToLoudness(clip.Signal, rate, ThrustLoudness);
   return clip;
 }
 
@@ -241,7 +260,7 @@ TClip MakeBonus() {
     }
     clip.Signal[i] = sum;
   }
-  Finish(clip.Signal, rate, 0.002, 0.08);
+  Finish(clip.Signal, rate, 0.002, 0.08, BonusLoudness);
   return clip;
 }
 

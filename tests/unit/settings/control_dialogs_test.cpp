@@ -1,13 +1,16 @@
-// control_dialogs_test.cpp -- the Keyboard Settings and Joystick Settings
-// dialogs: what they show, and what "Default" and "Ok" change.
+// control_dialogs_test.cpp -- the Keyboard Settings, Joystick Settings and
+// Sound Effects dialogs: what they show, what their buttons change, and
+// which button the keyboard presses.
 #include "joystick_dialog.h"
 #include "key_code_table.h"
 #include "keyboard_dialog.h"
+#include "sound_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -16,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
@@ -444,6 +448,51 @@ TEST_F(JoystickDialogTest, OkEndsAModalShowing) {
   });
   EXPECT_EQ(Form.exec(), QDialog::Accepted);
   EXPECT_EQ(Controls.Joystick2, 1);
+}
+
+// ---- Sound Effects (its layout and rules are tested with the mixer) ----
+
+class SoundFormKeysTest : public DialogTest {
+ protected:
+  TSoundSettings Sound;
+  TSoundEffects Effects{false};  // no output: a Test button plays nothing
+  TSoundForm Form{Sound, Effects};
+};
+
+// Return and Enter press "Ok" from wherever the focus is, as in the other
+// dialogs: never a "Test" button, which would play its effect and leave the
+// dialog open.
+TEST_F(SoundFormKeysTest, EnterPressesOkFromEveryControl) {
+  for (const char* focus : {"PhaserSounds", "Button2", "CrashSounds", "Button3", "ThrustSounds",
+                            "Button4", "HyperSounds", "Button5", "BonusSounds", "Button6",
+                            "TrackBar1", "Button1"}) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(focus) + (key == Qt::Key_Return ? " Return" : " Enter"));
+      Sound = TSoundSettings{};
+      Form.show();
+      Child<QCheckBox>(Form, "CrashSounds")->setChecked(false);
+      TypeInto(*Child<QWidget>(Form, focus), key);
+      EXPECT_EQ(Form.result(), QDialog::Accepted);
+      EXPECT_FALSE(Form.isVisible());
+      EXPECT_FALSE(Sound.Switches.CrashSounds) << "the check boxes were not taken";
+      EXPECT_TRUE(Sound.Switches.PhaserSounds);
+    }
+  }
+}
+
+// Space still presses the focused "Test" button (and toggles a focused check
+// box); neither closes the dialog.
+TEST_F(SoundFormKeysTest, SpacePressesTheFocusedTestButtonOnly) {
+  Form.show();
+  int pressed = 0;
+  QObject::connect(Child<QPushButton>(Form, "Button4"), &QPushButton::clicked, [&pressed] { ++pressed; });
+  TypeInto(*Child<QPushButton>(Form, "Button4"), Qt::Key_Space);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(Form.isVisible());
+  TypeInto(*Child<QCheckBox>(Form, "ThrustSounds"), Qt::Key_Space);
+  EXPECT_FALSE(Child<QCheckBox>(Form, "ThrustSounds")->isChecked());
+  EXPECT_TRUE(Form.isVisible());
+  EXPECT_TRUE(Sound.Switches.ThrustSounds);  // only "Ok" takes it
 }
 
 }  // namespace

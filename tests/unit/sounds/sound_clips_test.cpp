@@ -1,13 +1,17 @@
 // sound_clips_test.cpp -- the built-in sound clips: RIFF layout, format, size, and that they sound
+// well together: headroom for overlap, and loudness in balance
 #include "game_sounds.h"
+#include "levels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -200,9 +204,10 @@ std::vector<uint8_t> SamplesOf(int32_t id) {
   return ParseWave(SoundClipImage(id), &problems).Samples;
 }
 
-// A regenerated clip that came out silent, clipped, off-centre or with a
-// click at either end.
-TEST(SoundClipTest, EveryClipIsAudibleUnclippedCentredAndStartsAndEndsAtSilence) {
+// A regenerated clip that came out clipped, off-centre, with a click at
+// either end, or as a short blip in a long silence. (How loud each one is
+// comes below.)
+TEST(SoundClipTest, EveryClipIsUnclippedCentredAndStartsAndEndsAtSilence) {
   for (const TClipCase& c : Clips) {
     SCOPED_TRACE(c.Name);
     const std::vector<uint8_t> s = SamplesOf(c.Id);
@@ -216,15 +221,63 @@ TEST(SoundClipTest, EveryClipIsAudibleUnclippedCentredAndStartsAndEndsAtSilence)
       longestRailRun = std::max(longestRailRun, run);
       sum += v;
     }
-    EXPECT_GE(peak, 64) << "too quiet";
+    ASSERT_GT(peak, 0) << "silent";
     EXPECT_LE(longestRailRun, 2u) << "clipped at 0 or 255";
     EXPECT_NEAR(sum / static_cast<double>(s.size()), 128.0, 2.0) << "DC offset";
     EXPECT_LE(Deviation(s.front()), 3) << "starts with a step from silence";
     EXPECT_LE(Deviation(s.back()), 2) << "ends with a step to silence";
-    // Not a short blip in a long silence: an eighth of the samples are clearly off centre.
-    const auto loud = std::count_if(s.begin(), s.end(), [](uint8_t v) { return Deviation(v) >= 8; });
+    // An eighth of the samples are clearly off centre, measured against the clip's own peak.
+    const auto loud =
+        std::count_if(s.begin(), s.end(), [peak](uint8_t v) { return 8 * Deviation(v) >= peak; });
     EXPECT_GE(loud, static_cast<std::ptrdiff_t>(s.size() / 8));
   }
+}
+
+// The mixer reads a clip's samples as (sample - 128) / 128.
+sounds::TRatedSignal SignalOf(const TClipCase& c) {
+  return {sounds::FromUnsigned8(SamplesOf(c.Id)), static_cast<int32_t>(c.Rate)};
+}
+
+sounds::TLevels LevelsOf(const TClipCase& c) {
+  const sounds::TRatedSignal clip = SignalOf(c);
+  return sounds::MeasureLevels(clip.Signal, clip.Rate);
+}
+
+// The mixer adds its five channels. No clip peaks above half of full scale,
+// so any two effects overlap without clipping (a shot and the crash it
+// causes, a crash while thrusting ...); and the five started at once stay
+// below full scale with room for a resampler's overshoot.
+TEST(SoundClipTest, ClipsLeaveHeadroomForOverlap) {
+  std::vector<sounds::TRatedSignal> all;
+  for (const TClipCase& c : Clips) {
+    SCOPED_TRACE(c.Name);
+    all.push_back(SignalOf(c));
+    EXPECT_LE(LevelsOf(c).Peak, 0.5);
+  }
+  for (const int32_t rate : {22050, 44100, 48000}) {
+    EXPECT_LT(sounds::MeasureLevels(sounds::MixedAtOnce(all, rate), rate).Peak, 0.9) << rate << " Hz";
+  }
+}
+
+// Loudness as the ear weighs it (A-weighted, the loudest 100 ms of each
+// clip): the crash is at least as loud as the shot it follows; the four
+// effects that punctuate play lie within 3 dB of each other, none too quiet
+// to hear at the default volume; the thrust, held for seconds, is a bed well
+// under all of them that can still be heard.
+TEST(SoundClipTest, LoudnessIsBalanced) {
+  std::map<std::string, double> loudness;
+  for (const TClipCase& c : Clips) loudness[c.Name] = LevelsOf(c).LoudestDb;
+  SCOPED_TRACE(::testing::PrintToString(loudness));
+  EXPECT_GE(loudness["crash"], loudness["phaser"]);
+  double quietest = 0.0, loudest = -200.0;
+  for (const char* effect : {"crash", "hyperspace", "phaser", "bonus"}) {
+    quietest = std::min(quietest, loudness[effect]);
+    loudest = std::max(loudest, loudness[effect]);
+  }
+  EXPECT_LE(loudest - quietest, 3.0);
+  EXPECT_GE(quietest, -24.0);
+  EXPECT_LE(loudness["thrust"], quietest - 8.0);
+  EXPECT_GE(loudness["thrust"], -40.0);
 }
 
 // While thrust is held the game restarts the clip every 40 ms frame, so its
@@ -235,12 +288,13 @@ TEST(SoundClipTest, ThrustsFirstFortyMillisecondsLoopWithoutAJump) {
   constexpr size_t Loop = 441;
   const std::vector<uint8_t> s = SamplesOf(3);
   ASSERT_GT(s.size(), 2 * Loop);
-  int32_t peak = 0, widestStep = 0;
+  int32_t peak = 0, widestStep = 0, clipPeak = 0;
   for (size_t i = 0; i < Loop; ++i) {
     peak = std::max(peak, Deviation(s[i]));
     widestStep = std::max(widestStep, std::abs(s[(i + 1) % Loop] - s[i]));
   }
-  ASSERT_GE(peak, 48) << "the held-thrust loop is nearly silent";
+  for (uint8_t v : s) clipPeak = std::max(clipPeak, Deviation(v));
+  ASSERT_EQ(peak, clipPeak) << "the held-thrust loop is quieter than the clip's tail";
   const int32_t seam = std::abs(s[Loop - 1] - s[0]);
   EXPECT_LE(seam, peak / 10) << "s[440] " << int(s[Loop - 1]) << ", s[0] " << int(s[0]);
   EXPECT_LE(widestStep, peak / 4) << "a rumble has no steps this steep";
