@@ -16,19 +16,20 @@ xdotool key F2
 # The turn banner (2 s), then a frame every 40 ms; the ship is shielded for
 # its first 10 s, so none of them is lost to a crash.
 wait_until 15 has_frames || fail "no frame in the log 15 s after the start of a game"
-# Two seconds of play after the first line showed, then the kill.
-sleep 2
+# A second and a half of play after the first line showed, then the kill.
+sleep 1.5
 running "$GAME_PID" || fail "the game ended by itself"
-killed_ns=$(date +%s%N)
 kill -KILL "$GAME_PID"
+# Read at once (no process started): the moment the signal was sent.
+killed_us=${EPOCHREALTIME//[!0-9]/}
 wait_exit "$GAME_PID" 5 || fail "still running 5 s after SIGKILL"
 GAME_PID=""
 
 # Its last write was the frame before the kill: at 25 frames a second, well
 # under a second before it (a line kept back until 4 KB gathered would be
 # up to 3 s old).
-written_ns=$(date -r "$log" +%s%N)
-stale_ms=$(( (killed_ns - written_ns) / 1000000 ))
+written_us=$(date -r "$log" +%s%6N)
+stale_ms=$(( (killed_us - written_us) / 1000 ))
 [ "$stale_ms" -lt 1000 ] ||
   fail "the log was last written $stale_ms ms before the kill: the last frames are missing"
 last=$(tail -n1 "$log")
@@ -36,5 +37,5 @@ last=$(tail -n1 "$log")
   fail "the log does not end with a whole frame line: '$last'"
 [ -z "$(tail -c1 "$log")" ] || fail "the last line has no end"
 n=$(frame_lines)
-[ "$n" -ge 10 ] || fail "only $n frames in the log after 2 s of play"
+[ "$n" -ge 10 ] || fail "only $n frames in the log after 1.5 s of play"
 pass "$n frames in the log, the last written $stale_ms ms before SIGKILL: $last"
