@@ -43,6 +43,9 @@ void TFrameLog::FrameDone(TFramePhase) {
                static_cast<long long>(now / 1000), static_cast<long long>(late / 1000),
                static_cast<long long>(work / 1000), static_cast<long long>(PaintNs / 1000),
                static_cast<long long>(UpdateNs / 1000));
+  // Out to the file at once, one write a frame: a crash or a kill -9 keeps
+  // every frame up to the last.
+  std::fflush(File);
   PaintNs = 0;
   UpdateNs = 0;
 }

@@ -29,6 +29,8 @@ class TMessagePump;
 // after its deadline; the frame's work since then; the time spent since the
 // previous frame painting the playfield, and handling the window's update
 // requests in all (every widget's paint and the copy to the display server).
+// Each line is in the file as soon as it is written, so that the log of a
+// crashed or killed game ends with its last frame.
 class TFrameLog : public QObject, public IEngineListener {
  public:
   // Null when PEBBLON_FRAME_LOG is unset or its file cannot be opened.

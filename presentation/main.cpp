@@ -79,7 +79,12 @@ int main(int argc, char* argv[]) {
   const pebblon::TGameMarker marker(pebblon::TStore::DefaultLocation());
 
   // The application's title; the main window's own caption is "Pebblon 2.11".
+  // Set before any window exists: it is also the class in the windows'
+  // WM_CLASS, which the menu entry names as its StartupWMClass.
   QApplication::setApplicationName("Pebblon");
+  // The menu entry's id (com.quillfen.pebblon.desktop): a Wayland desktop
+  // matches the window to its entry and icon by it.
+  QApplication::setDesktopFileName("com.quillfen.pebblon");
   QApplication::setWindowIcon(pebblon::ProgramIcon());
   // Closing the window first lets a running game unwind; the window then ends the loop.
   app.setQuitOnLastWindowClosed(false);

@@ -67,5 +67,22 @@ TEST(FrameLogTest, TimesTheRepaintsAndStillDeliversThem) {
   EXPECT_GT(at, 0);
 }
 
+// A log read while the game still runs (or after it was killed) holds every
+// frame written so far, not only what filled a buffer.
+TEST(FrameLogTest, EachFrameIsInTheFileAsItIsWritten) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("frames.log");
+  TFrameLog log(std::fopen(path.toLocal8Bit().constData(), "w"));
+  for (int frame = 1; frame <= 3; ++frame) {
+    log.FrameDone(TFramePhase::play);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("frame "), frame) << text.constData();
+    EXPECT_TRUE(text.endsWith('\n')) << "a line cut short: " << text.constData();
+  }
+}
+
 }  // namespace
 }  // namespace pebblon
