@@ -73,9 +73,17 @@ int main(int argc, char* argv[]) {
   pebblon::TInstanceGuard guard(
       pebblon::TInstanceGuard::KeyForProgram(QCoreApplication::applicationFilePath()));
   if (!guard.Claim()) return 0;
+  if (!guard.Problem().isEmpty()) {
+    std::fprintf(stderr, "pebblon: a second start will not find this game: %s\n",
+                 qUtf8Printable(guard.Problem()));
+  }
   // Tells clearscores, until this process ends, that the store it would
   // clear is loaded here and will be written back at the close.
   const pebblon::TGameMarker marker(pebblon::TStore::DefaultLocation());
+  if (!marker.Held()) {
+    std::fprintf(stderr, "pebblon: clearscores cannot tell that this game is running: %s\n",
+                 qUtf8Printable(marker.Problem()));
+  }
 
   // The application's title; the main window's own caption is "Pebblon 2.11".
   QApplication::setApplicationName("Pebblon");
