@@ -1,5 +1,6 @@
 // main.cpp -- clearscores: empties the game's high-score table after asking,
 // and refuses while a game that would write the old table back is running.
+#include "broken_pipe.h"
 #include "clear_high_scores.h"
 #include "game_marker.h"
 #include "registry.h"
@@ -72,6 +73,8 @@ int CannotTell(const pebblon::TGameLook& look) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A message to a closed terminal or pipe is dropped; the tool goes on.
+  pebblon::SurviveBrokenPipes();
   if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "clearscores: no display to open (DISPLAY is not set)\n");
     return 1;

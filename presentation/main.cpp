@@ -1,5 +1,6 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
 #include "blocked_close.h"
+#include "broken_pipe.h"
 #include "close_signals.h"
 #include "game_marker.h"
 #include "game_pictures.h"
@@ -56,6 +57,8 @@ void SubstituteFonts() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A message to a closed terminal or pipe is dropped; the game goes on.
+  pebblon::SurviveBrokenPipes();
   if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "pebblon: no display to open (DISPLAY is not set)\n");
     return 1;
