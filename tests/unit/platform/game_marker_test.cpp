@@ -3,6 +3,7 @@
 // store's real path, never fooled or blocked by what sits in its place, and
 // clearscores' hold that no game start slips through.
 #include "game_marker.h"
+#include "planted_files.h"
 #include "registry.h"
 
 #include <gtest/gtest.h>
@@ -200,35 +201,7 @@ TEST_F(GameMarkerTest, AGameWithAnotherRuntimeFolderIsFound) {
 TEST_F(GameMarkerTest, SomethingElseInTheMarkersPlace) {
   const QString marker = TGameMarker::MarkerPath(Store);
   const QString elsewhere = Path("elsewhere");
-  const struct {
-    const char* Name;
-    std::function<void()> Make;
-    std::function<bool()> LeftAlone;
-  } cases[] = {
-      {"a folder", [&] { QDir().mkpath(marker); }, [&] { return QFileInfo(marker).isDir(); }},
-      {"a named pipe", [&] { ::mkfifo(QFile::encodeName(marker).constData(), 0600); },
-       [&] {
-         struct stat info {};
-         return ::lstat(QFile::encodeName(marker).constData(), &info) == 0 &&
-                S_ISFIFO(info.st_mode);
-       }},
-      {"a link to a file",
-       [&] {
-         QFile file(elsewhere);
-         file.open(QIODevice::WriteOnly);
-         file.write("mine");
-         file.close();
-         QFile::link(elsewhere, marker);
-       },
-       [&] {
-         QFile file(elsewhere);
-         return QFileInfo(marker).isSymLink() && file.open(QIODevice::ReadOnly) &&
-                file.readAll() == "mine";
-       }},
-      {"a link to nothing", [&] { QFile::link(elsewhere, marker); },
-       [&] { return QFileInfo(marker).isSymLink() && !QFileInfo::exists(elsewhere); }},
-  };
-  for (const auto& c : cases) {
+  for (const test::TPlanted& c : test::ThingsInThePlaceOf(marker, elsewhere)) {
     SCOPED_TRACE(c.Name);
     QDir().mkpath(QFileInfo(Store).path());
     c.Make();
@@ -244,9 +217,7 @@ TEST_F(GameMarkerTest, SomethingElseInTheMarkersPlace) {
       EXPECT_TRUE(clear.Said().startsWith("unknown: "));
     }
     EXPECT_TRUE(c.LeftAlone());
-    QFile::remove(marker);
-    QDir().rmdir(marker);
-    QFile::remove(elsewhere);
+    test::RemovePlanted(marker, elsewhere);
   }
 }
 

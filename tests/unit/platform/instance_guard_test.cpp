@@ -2,6 +2,7 @@
 // other users, and nothing in the lock's place or folder that could block or
 // misplace it.
 #include "instance_guard.h"
+#include "planted_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -230,43 +231,14 @@ TEST(InstanceGuardTest, SomethingElseInTheLocksPlace) {
   const QString lock = TInstanceGuard(key).LockFilePath();
   QTemporaryDir other;
   const QString elsewhere = other.filePath(QStringLiteral("elsewhere"));
-  const auto isFifo = [&lock] {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(lock).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
-  };
-  const struct {
-    const char* Name;
-    std::function<void()> Make;
-    std::function<bool()> LeftAlone;
-  } cases[] = {
-      {"a named pipe", [&] { ::mkfifo(QFile::encodeName(lock).constData(), 0600); }, isFifo},
-      {"a folder", [&] { QDir().mkpath(lock); }, [&] { return QFileInfo(lock).isDir(); }},
-      {"a link to a file",
-       [&] {
-         QFile file(elsewhere);
-         file.open(QIODevice::WriteOnly);
-         file.write("mine");
-         file.close();
-         QFile::link(elsewhere, lock);
-       },
-       [&] {
-         QFile file(elsewhere);
-         return QFileInfo(lock).isSymLink() && file.open(QIODevice::ReadOnly) &&
-                file.readAll() == "mine";
-       }},
-      {"a link to nothing", [&] { QFile::link(elsewhere, lock); },
-       [&] { return QFileInfo(lock).isSymLink() && !QFileInfo::exists(elsewhere); }},
-  };
-  for (const auto& c : cases) {
+  for (const test::TPlanted& c : test::ThingsInThePlaceOf(lock, elsewhere)) {
     SCOPED_TRACE(c.Name);
     c.Make();
     QByteArray said;
     EXPECT_EQ(ProbeStart(key, &said), 1) << "the start did not run as first within 5 s";
     EXPECT_TRUE(said.contains("problem: " + QFile::encodeName(lock))) << said.toStdString();
     EXPECT_TRUE(c.LeftAlone());
-    QFile::remove(lock);
-    QDir().rmdir(lock);
-    QFile::remove(elsewhere);
+    test::RemovePlanted(lock, elsewhere);
   }
 }
 
