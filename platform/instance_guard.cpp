@@ -80,7 +80,9 @@ QString TInstanceGuard::KeyForProgram(const QString& programPath) {
 }
 
 QString TInstanceGuard::LockFilePath() const {
-  return Folder + QStringLiteral("/%1-%2.instance.lock").arg(Key).arg(getuid());
+  // Not the name of the lock file of earlier versions: they would take this
+  // file, which names no process, for a live lock and never start again.
+  return Folder + QStringLiteral("/%1-%2.instance").arg(Key).arg(getuid());
 }
 
 QString TInstanceGuard::ServerName() const {

@@ -28,7 +28,7 @@ start_game_timed() {
 
 start_x
 # The lock is named after the program file (pebblon -> "pebblon") and the user.
-lock_name="pebblon-$(id -u).instance.lock"
+lock_name="pebblon-$(id -u).instance"
 
 case $case_name in
   fifo)
@@ -48,16 +48,16 @@ case $case_name in
     mkdir -m 1777 "$shared"
     mkdir -p "$E2E_TMP/home"
     setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups -- sh -c \
-      "mkdir -m 700 '$shared/runtime-$(id -un)' && mkfifo -m 666 '$shared/$lock_name' '$shared/Pebblon-$(id -u).instance.lock'" ||
+      "mkdir -m 700 '$shared/runtime-$(id -un)' && mkfifo -m 666 '$shared/$lock_name'" ||
       fail "the other user could not plant the pipes"
     game_env=(-u XDG_RUNTIME_DIR TMPDIR="$shared" HOME="$E2E_TMP/home" XDG_CACHE_HOME="$E2E_TMP/home/.cache")
     start_game_timed "${game_env[@]}"
     first_pid=$GAME_PID
     ! grep -q "second start will not find" "$E2E_TMP/game.out" ||
       fail "the game runs unguarded: $(cat "$E2E_TMP/game.out")"
-    # The lock lies in a folder of our own that nobody else may write to.
-    lock=$(find "$E2E_TMP/home" "$shared" -name "$lock_name" -type f)
-    [ -n "$lock" ] || fail "no lock file found"
+    # The lock the game holds open lies in a folder of our own that nobody else may write to.
+    lock=$(for fd in /proc/"$first_pid"/fd/*; do readlink "$fd" || true; done | grep '\.instance' | head -n1)
+    [ -n "$lock" ] || fail "the game holds no instance lock open"
     [ "$(stat -c '%u %a' "$(dirname "$lock")")" = "$(id -u) 700" ] ||
       fail "the lock lies in $(dirname "$lock"): $(stat -c '%U %a' "$(dirname "$lock")")"
     [ -p "$shared/$lock_name" ] && [ "$(stat -c %u "$shared/$lock_name")" = $NOBODY ] ||

@@ -271,6 +271,8 @@ class TEnvironment {
 TEST(InstanceGuardTest, NeverInAFolderOtherUsersMayWrite) {
   const bool root = ::geteuid() == 0;
   const QString user = QString::fromLocal8Bit(getpwuid(::geteuid())->pw_name);
+  const QString key = UniqueKey("Shared");
+  const QString lockName = QFileInfo(TInstanceGuard(key).LockFilePath()).fileName();
   const auto byNobody = [](const QString& path) {
     return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
   };
@@ -284,8 +286,8 @@ TEST(InstanceGuardTest, NeverInAFolderOtherUsersMayWrite) {
        [&](TEnvironment& env, const QString& tmp, const QString&) {
          env.Set("XDG_RUNTIME_DIR", QString());
          const QString runtime = tmp + QStringLiteral("/runtime-") + user;
-         const QByteArray pipe = QFile::encodeName(tmp + QStringLiteral("/") + UniqueKey("Shared") +
-                                                   QStringLiteral("-%1.instance.lock").arg(getuid()));
+         // Where the lock would lie if $TMPDIR itself held it.
+         const QByteArray pipe = QFile::encodeName(tmp + QStringLiteral("/") + lockName);
          return QDir().mkdir(runtime) && byNobody(runtime) &&
                 ::mkfifo(pipe.constData(), 0666) == 0 && byNobody(QFile::decodeName(pipe));
        }},
@@ -312,7 +314,6 @@ TEST(InstanceGuardTest, NeverInAFolderOtherUsersMayWrite) {
     env.Set("XDG_CACHE_HOME", cache.path());
     ASSERT_TRUE(c.Make(env, tmp.path(), spare.path()));
 
-    const QString key = UniqueKey("Shared");
     TInstanceGuard first(key);
     ASSERT_TRUE(first.Claim());
     EXPECT_TRUE(first.Problem().isEmpty()) << first.Problem().toStdString();
