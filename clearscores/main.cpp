@@ -1,5 +1,6 @@
 // main.cpp -- clearscores: empties the game's high-score table after asking,
 // and refuses while a game that would write the old table back is running.
+#include "broken_pipe.h"
 #include "clear_high_scores.h"
 #include "game_marker.h"
 #include "registry.h"
@@ -49,9 +50,31 @@ QString FailureText(const pebblon::TStore& store) {
       .arg(where);
 }
 
+// An error box, with the same text on one line on stderr; exit status 2.
+int Fail(const QString& text) {
+  std::fprintf(stderr, "clearscores: %s\n", qUtf8Printable(QString(text).replace(u'\n', u' ')));
+  ShowBox(QMessageBox::Critical, text, QMessageBox::Ok);
+  return 2;
+}
+
+int Refuse() {
+  ShowBox(QMessageBox::NoIcon, QStringLiteral("You must exit game before clearing high score list"),
+          QMessageBox::Ok);
+  return 0;
+}
+
+// Whether a game runs cannot be told: clearing might come to nothing, so nothing is cleared.
+int CannotTell(const pebblon::TGameLook& look) {
+  return Fail(QStringLiteral("The high scores were not cleared: whether the game is running "
+                             "cannot be told, since\n%1.\nNothing was changed.")
+                  .arg(look.Problem));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A message to a closed terminal or pipe is dropped; the tool goes on.
+  pebblon::SurviveBrokenPipes();
   if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "clearscores: no display to open (DISPLAY is not set)\n");
     return 1;
@@ -62,24 +85,26 @@ int main(int argc, char* argv[]) {
 
   // A running game has loaded the table and writes it all back when it
   // closes: clearing now would come to nothing.
-  if (pebblon::TGameMarker::GameRunning(pebblon::TStore::DefaultLocation())) {
-    ShowBox(QMessageBox::NoIcon,
-            QStringLiteral("You must exit game before clearing high score list"),
-            QMessageBox::Ok);
-    return 0;
-  }
+  const QString storePath = pebblon::TStore::DefaultLocation();
+  const pebblon::TGameLook look = pebblon::TGameMarker::LookForGame(storePath);
+  if (look.Presence == pebblon::TGamePresence::Running) return Refuse();
+  if (look.Presence == pebblon::TGamePresence::Unknown) return CannotTell(look);
   // Cancel, Escape and closing the box all leave the store alone.
   if (ShowBox(QMessageBox::NoIcon, QStringLiteral("Select OK to clear the high scores list"),
               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
     return 0;
   }
 
-  pebblon::TStore store;
-  if (!pebblon::ClearHighScores(store)) {
-    const QString text = FailureText(store);
-    std::fprintf(stderr, "clearscores: %s\n", qUtf8Printable(QString(text).replace(u'\n', u' ')));
-    ShowBox(QMessageBox::Critical, text, QMessageBox::Ok);
-    return 2;
+  QString failure;
+  {
+    // A game may have started while the question was open. From here to the
+    // end of the write no game can start, so none loads the old table.
+    const pebblon::TClearingHold hold(storePath);
+    if (hold.Look().Presence == pebblon::TGamePresence::Running) return Refuse();
+    if (hold.Look().Presence == pebblon::TGamePresence::Unknown) return CannotTell(hold.Look());
+    pebblon::TStore store;
+    if (!pebblon::ClearHighScores(store)) failure = FailureText(store);
   }
-  return 0;
+  // The box waits for the player: a game may start meanwhile.
+  return failure.isEmpty() ? 0 : Fail(failure);
 }

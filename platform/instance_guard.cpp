@@ -1,5 +1,8 @@
-// instance_guard.cpp -- QLockFile decides who is first; an abstract local socket carries "raise".
+// instance_guard.cpp -- a lock on a file in a private folder decides who is
+// first; an abstract local socket carries "raise".
 #include "instance_guard.h"
+
+#include "lock_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,8 +13,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pebblon {
@@ -20,9 +27,26 @@ namespace {
 
 constexpr int ConnectPatienceMs = 1000;
 
-QString LockFolder() {
+// The runtime folder, when it is the user's own; else pebblon/ in the cache
+// folder, made private. Never $TMPDIR itself (which is where Qt's choice
+// ends when the runtime folder it would make there belongs to another
+// user): anybody may put things there. Empty, with *problem, when neither
+// will do.
+QString ChooseLockFolder(QString* problem) {
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+  if (!runtime.isEmpty() && IsPrivateFolder(runtime, problem)) return runtime;
+  const QString cache =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+      QStringLiteral("/pebblon");
+  // Made private from the start; an existing one must be private already.
+  if (QDir().mkpath(QFileInfo(cache).path()))
+    ::mkdir(QFile::encodeName(cache).constData(), S_IRWXU);
+  if (IsPrivateFolder(cache, problem)) {
+    problem->clear();
+    return cache;
+  }
+  *problem = QStringLiteral("no private folder for the instance lock (%1)").arg(*problem);
+  return {};
 }
 
 // Abstract sockets have no file permissions: ask the kernel who connected.
@@ -37,17 +61,17 @@ bool PeerIsSameUser(const QLocalSocket& socket) {
 }  // namespace
 
 TInstanceGuard::TInstanceGuard(const QString& key, QObject* parent)
-    : QObject(parent), Key(key), Folder(LockFolder()), Lock(LockFilePath()) {
-  // Staleness is decided by the holder's PID only: a game may run for days.
-  Lock.setStaleLockTime(0);
-}
+    : QObject(parent), Key(key), Folder(ChooseLockFolder(&ProblemText)) {}
 
 TInstanceGuard::~TInstanceGuard() {
-  if (Server == nullptr) return;
-  // Connections closed by the server's end must not report to a guard that is going.
-  for (QLocalSocket* socket : Server->findChildren<QLocalSocket*>()) socket->disconnect(this);
-  // Stop listening before the lock goes, so the next first instance can listen.
-  Server.reset();
+  if (Server != nullptr) {
+    // Connections closed by the server's end must not report to a guard that is going.
+    for (QLocalSocket* socket : Server->findChildren<QLocalSocket*>()) socket->disconnect(this);
+    // Stop listening before the lock goes, so the next first instance can listen.
+    Server.reset();
+  }
+  // The file stays: removing it could let two starts lock two different files.
+  if (LockFd >= 0) ::close(LockFd);
 }
 
 QString TInstanceGuard::KeyForProgram(const QString& programPath) {
@@ -56,12 +80,14 @@ QString TInstanceGuard::KeyForProgram(const QString& programPath) {
 }
 
 QString TInstanceGuard::LockFilePath() const {
-  return Folder + QStringLiteral("/%1-%2.instance.lock").arg(Key).arg(getuid());
+  // Not the name of the lock file of earlier versions: they would take this
+  // file, which names no process, for a live lock and never start again.
+  return Folder + QStringLiteral("/%1-%2.instance").arg(Key).arg(getuid());
 }
 
 QString TInstanceGuard::ServerName() const {
   // The socket answers for the same games the lock does: one per user and
-  // runtime folder. Keyed by the user alone, a game of another session (or a
+  // lock folder. Keyed by the user alone, a game of another session (or a
   // test with its own runtime folder) would take this one's raise requests.
   const QByteArray folder =
       QCryptographicHash::hash(Folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -71,16 +97,21 @@ QString TInstanceGuard::ServerName() const {
 }
 
 bool TInstanceGuard::Claim() {
-  if (Lock.isLocked()) return true;
+  if (LockFd >= 0) return true;
+  // No private folder: this one runs, unguarded.
+  if (Folder.isEmpty()) return true;
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    if (Lock.tryLock(0)) {
-      Listen();
-      return true;
+    switch (TryLock()) {
+      case TLockResult::Taken:
+        Listen();
+        return true;
+      case TLockResult::Failed:  // unable to lock at all: this one runs, unguarded
+        return true;
+      case TLockResult::HeldByAnother:
+        break;
     }
-    // Unable to make a lock at all: this one runs, unguarded.
-    if (Lock.error() != QLockFile::LockFailedError) return true;
     if (NotifyFirstInstance()) return false;
     // Nobody listens: the holder is just starting (it listens right after
     // locking) or just ending (it stops listening before the lock goes).
@@ -88,6 +119,26 @@ bool TInstanceGuard::Claim() {
     if (waited.elapsed() >= ConnectPatienceMs) return false;
     QThread::msleep(20);
   }
+}
+
+TInstanceGuard::TLockResult TInstanceGuard::TryLock() {
+  const int fd = OpenLockFile(LockFilePath(), O_RDWR | O_CREAT, &ProblemText);
+  if (fd < 0) return TLockResult::Failed;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  // An open-file-description lock: no other open of the file in this process drops it.
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+    LockFd = fd;
+    ProblemText.clear();
+    return TLockResult::Taken;
+  }
+  const int error = errno;
+  ::close(fd);
+  if (error == EAGAIN || error == EACCES) return TLockResult::HeldByAnother;
+  ProblemText = QStringLiteral("%1 cannot be locked (%2)")
+                    .arg(LockFilePath(), QString::fromLocal8Bit(std::strerror(error)));
+  return TLockResult::Failed;
 }
 
 void TInstanceGuard::Listen() {

@@ -1,7 +1,6 @@
 // instance_guard.h -- one running game per user; a second start raises the first window.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -19,10 +18,10 @@ namespace pebblon {
 //   if (!guard.Claim()) return 0;   // the first instance was asked to raise itself
 //   QObject::connect(&guard, &TInstanceGuard::RaiseRequested, &window, ...);
 //
-// A lock file in the user's runtime folder decides who is first (a lock left
-// by a killed process does not count); the first listens on a local socket
-// that only the same user's processes may talk to. Keep the guard alive for
-// the whole run.
+// A lock on a file in a private folder of the user's decides who is first
+// (the kernel lets go of it when the holder ends, however it ends); the
+// first listens on a local socket that only the same user's processes may
+// talk to. Keep the guard alive for the whole run.
 class TInstanceGuard : public QObject {
   Q_OBJECT
 
@@ -37,13 +36,22 @@ class TInstanceGuard : public QObject {
 
   // True: this is the first instance (it holds the lock and listens), also
   // when the lock cannot be taken for any reason other than a running first
-  // instance, and when the holder let the lock go within a second. False:
-  // another instance runs; it has been sent the raise request (if it listens
-  // at all) and this one should exit without writing anything.
+  // instance (Problem() then says why), and when the holder let the lock go
+  // within a second. False: another instance runs; it has been sent the
+  // raise request (if it listens at all) and this one should exit without
+  // writing anything. Never waits for longer than that second.
   bool Claim();
 
+  // Why this start runs unguarded; empty while it is guarded.
+  const QString& Problem() const { return ProblemText; }
+
+  // The folder of the lock: the user's runtime folder when it is private
+  // (its own, mode 0700), else pebblon/ in the user's cache folder; empty
+  // when neither is fit. Never a folder other users may write to.
+  QString LockFolder() const { return Folder; }
+
   // The lock file, and the local server's name (Linux abstract namespace);
-  // both are per user and per runtime folder.
+  // both are per user and per lock folder.
   QString LockFilePath() const;
   QString ServerName() const;
 
@@ -56,14 +64,17 @@ class TInstanceGuard : public QObject {
   void RaiseRequested();
 
  private:
+  enum class TLockResult { Taken, HeldByAnother, Failed };
+  TLockResult TryLock();
   void Listen();
   void AcceptConnections();
   // Sends the raise request; false when no first instance listens.
   bool NotifyFirstInstance() const;
 
   const QString Key;
-  const QString Folder;  // the runtime folder at construction
-  QLockFile Lock;
+  QString ProblemText;
+  const QString Folder;  // chosen at construction
+  int LockFd = -1;
   std::unique_ptr<QLocalServer> Server;
 };
 

@@ -1,6 +1,7 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
 #include "alsa_quiet.h"
 #include "blocked_close.h"
+#include "broken_pipe.h"
 #include "close_signals.h"
 #include "game_marker.h"
 #include "game_pictures.h"
@@ -57,6 +58,8 @@ void SubstituteFonts() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A message to a closed terminal or pipe is dropped; the game goes on.
+  pebblon::SurviveBrokenPipes();
   if (!HasEnv("QT_QPA_PLATFORM") && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "pebblon: no display to open (DISPLAY is not set)\n");
     return 1;
@@ -74,9 +77,17 @@ int main(int argc, char* argv[]) {
   pebblon::TInstanceGuard guard(
       pebblon::TInstanceGuard::KeyForProgram(QCoreApplication::applicationFilePath()));
   if (!guard.Claim()) return 0;
+  if (!guard.Problem().isEmpty()) {
+    std::fprintf(stderr, "pebblon: a second start will not find this game: %s\n",
+                 qUtf8Printable(guard.Problem()));
+  }
   // Tells clearscores, until this process ends, that the store it would
   // clear is loaded here and will be written back at the close.
   const pebblon::TGameMarker marker(pebblon::TStore::DefaultLocation());
+  if (!marker.Held()) {
+    std::fprintf(stderr, "pebblon: clearscores cannot tell that this game is running: %s\n",
+                 qUtf8Printable(marker.Problem()));
+  }
 
   // The application's title; the main window's own caption is "Pebblon 2.11".
   // Set before any window exists: it is also the class in the windows'

@@ -113,6 +113,9 @@ cp "$E2E_TMP/store_before" "$STORE"
 if [ "$(id -u)" -eq 0 ]; then
   # Root writes anywhere: run as an unprivileged user in a folder it may only read.
   chmod 755 "$E2E_TMP" "$XDG_CONFIG_HOME" "$(dirname "$STORE")"; chmod 644 "$STORE"
+  # The games before left their presence marker; a marker it cannot read
+  # would leave the tool unable to tell whether a game runs.
+  chmod 644 "$STORE.running"
   mkdir -p "$E2E_TMP/runtime-nobody"; chown 65534:65534 "$E2E_TMP/runtime-nobody"; chmod 700 "$E2E_TMP/runtime-nobody"
   # A copy it may run, wherever the build folder lies.
   install -m 755 "$CLEARSCORES" "$E2E_TMP/clearscores"

@@ -1,21 +1,31 @@
-// instance_guard_test.cpp -- who runs first, the raise request, stale locks, other users.
+// instance_guard_test.cpp -- who runs first, the raise request, stale locks,
+// other users, and nothing in the lock's place or folder that could block or
+// misplace it.
 #include "instance_guard.h"
+#include "planted_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +47,31 @@ int RaisesWithin(TInstanceGuard& guard, int ms) {
   loop.exec();
   QObject::disconnect(connection);
   return raises;
+}
+
+// Locks path as a first instance does, without listening: the descriptor, or -1.
+int LockLikeAFirstInstance(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// The guard probe (a second program start) with this process's environment;
+// its exit code, or -1 when it did not end within 5 s.
+int ProbeStart(const QString& key, QByteArray* said = nullptr) {
+  QProcess probe;
+  probe.start(QStringLiteral(PEBBLON_GUARD_PROBE), {key});
+  if (!probe.waitForFinished(5000)) {
+    probe.kill();
+    probe.waitForFinished(5000);
+    return -1;
+  }
+  if (said != nullptr) *said = probe.readAllStandardOutput();
+  return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
 }
 
 // Waits up to 5 s for the first RaiseRequested.
@@ -148,11 +183,11 @@ TEST(InstanceGuardTest, AStartWhileTheFirstIsEndingIsNotLost) {
   // once the lock is free, not exit as if it had raised someone.
   const QString key = UniqueKey("Ending");
   TInstanceGuard next(key);
-  QLockFile ending(next.LockFilePath());
-  ASSERT_TRUE(ending.tryLock(0));
-  std::thread release([&ending] {
+  const int ending = LockLikeAFirstInstance(next.LockFilePath());
+  ASSERT_GE(ending, 0);
+  std::thread release([ending] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ending.unlock();
+    ::close(ending);
   });
   const bool claimed = next.Claim();
   release.join();
@@ -165,27 +200,134 @@ TEST(InstanceGuardTest, AStartWhileTheFirstIsEndingIsNotLost) {
 TEST(InstanceGuardTest, ALockLeftByAKilledProcessDoesNotBlock) {
   const QString key = UniqueKey("Stale");
   TInstanceGuard guard(key);
-  // A real lock file's contents, with the PID of a process that has ended.
-  QByteArray contents;
-  {
-    QLockFile lock(guard.LockFilePath());
-    ASSERT_TRUE(lock.tryLock(0));
-    QFile file(guard.LockFilePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    contents = file.readAll();
+  const QByteArray path = QFile::encodeName(guard.LockFilePath());
+  const pid_t killed = fork();
+  if (killed == 0) {
+    // Only system calls after fork: take the lock as a first instance, then die by kill -9.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) _exit(1);
+    ::kill(::getpid(), SIGKILL);
+    _exit(2);
   }
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-  contents = QByteArray::number(gone) + contents.mid(contents.indexOf('\n'));
-  QFile file(guard.LockFilePath());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(contents);
-  file.close();
+  ASSERT_GT(killed, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the killed process never held the lock";
+  ASSERT_TRUE(QFileInfo::exists(guard.LockFilePath()));
 
   EXPECT_TRUE(guard.Claim());
+  EXPECT_TRUE(guard.Problem().isEmpty()) << guard.Problem().toStdString();
   TInstanceGuard second(key);
   EXPECT_FALSE(second.Claim());  // and it now really holds the lock
+}
+
+// Anything but a regular file at the lock's path: the start neither waits
+// nor follows it, runs (unguarded, saying why), and leaves it alone.
+TEST(InstanceGuardTest, SomethingElseInTheLocksPlace) {
+  const QString key = UniqueKey("Planted");
+  const QString lock = TInstanceGuard(key).LockFilePath();
+  QTemporaryDir other;
+  const QString elsewhere = other.filePath(QStringLiteral("elsewhere"));
+  for (const test::TPlanted& c : test::ThingsInThePlaceOf(lock, elsewhere)) {
+    SCOPED_TRACE(c.Name);
+    c.Make();
+    QByteArray said;
+    EXPECT_EQ(ProbeStart(key, &said), 1) << "the start did not run as first within 5 s";
+    EXPECT_TRUE(said.contains("problem: " + QFile::encodeName(lock))) << said.toStdString();
+    EXPECT_TRUE(c.LeftAlone());
+    test::RemovePlanted(lock, elsewhere);
+  }
+}
+
+// Sets environment variables for one scope; restores them after.
+class TEnvironment {
+ public:
+  ~TEnvironment() {
+    for (auto it = Saved.rbegin(); it != Saved.rend(); ++it) {
+      if (it->second.isNull())
+        qunsetenv(it->first);
+      else
+        qputenv(it->first, it->second);
+    }
+  }
+  void Set(const char* name, const QString& value) {
+    Saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, QFile::encodeName(value));
+  }
+
+ private:
+  std::vector<std::pair<const char*, QByteArray>> Saved;
+};
+
+// The lock never lies where another user could plant something in its place
+// (a pipe that blocks the start for ever, a lock of their own); the game's
+// starts still find each other there.
+TEST(InstanceGuardTest, NeverInAFolderOtherUsersMayWrite) {
+  const bool root = ::geteuid() == 0;
+  const QString user = QString::fromLocal8Bit(getpwuid(::geteuid())->pw_name);
+  const QString key = UniqueKey("Shared");
+  const QString lockName = QFileInfo(TInstanceGuard(key).LockFilePath()).fileName();
+  const auto byNobody = [](const QString& path) {
+    return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+  };
+  const struct {
+    const char* Name;
+    bool NeedsRoot;
+    // Given the shared temporary folder and a spare folder, sets XDG_RUNTIME_DIR.
+    std::function<bool(TEnvironment&, const QString&, const QString&)> Make;
+  } cases[] = {
+      {"no runtime folder, and the one in TMPDIR belongs to another user", true,
+       [&](TEnvironment& env, const QString& tmp, const QString&) {
+         env.Set("XDG_RUNTIME_DIR", QString());
+         const QString runtime = tmp + QStringLiteral("/runtime-") + user;
+         // Where the lock would lie if $TMPDIR itself held it.
+         const QByteArray pipe = QFile::encodeName(tmp + QStringLiteral("/") + lockName);
+         return QDir().mkdir(runtime) && byNobody(runtime) &&
+                ::mkfifo(pipe.constData(), 0666) == 0 && byNobody(QFile::decodeName(pipe));
+       }},
+      {"a runtime folder of another user", true,
+       [&](TEnvironment& env, const QString&, const QString& spare) {
+         env.Set("XDG_RUNTIME_DIR", spare);
+         return ::chmod(QFile::encodeName(spare).constData(), 0700) == 0 && byNobody(spare);
+       }},
+      {"a runtime folder all may write to", false,
+       [&](TEnvironment& env, const QString&, const QString& spare) {
+         env.Set("XDG_RUNTIME_DIR", spare);
+         return ::chmod(QFile::encodeName(spare).constData(), 0777) == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.NeedsRoot && !root) continue;
+    QTemporaryDir tmp;
+    QTemporaryDir spare;
+    QTemporaryDir cache;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    TEnvironment env;
+    env.Set("TMPDIR", tmp.path());
+    env.Set("XDG_CACHE_HOME", cache.path());
+    ASSERT_TRUE(c.Make(env, tmp.path(), spare.path()));
+
+    TInstanceGuard first(key);
+    ASSERT_TRUE(first.Claim());
+    EXPECT_TRUE(first.Problem().isEmpty()) << first.Problem().toStdString();
+    struct stat folder {};
+    ASSERT_EQ(::lstat(QFile::encodeName(first.LockFolder()).constData(), &folder), 0)
+        << first.LockFolder().toStdString();
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_uid, ::geteuid());
+    EXPECT_EQ(folder.st_mode & 022, 0u) << first.LockFolder().toStdString();
+    EXPECT_NE(QDir(first.LockFolder()).canonicalPath(), QDir(tmp.path()).canonicalPath());
+    // A second start under the same rules finds the first.
+    EXPECT_EQ(ProbeStart(key), 0);
+    EXPECT_TRUE(RaisedSoon(first));
+  }
 }
 
 TEST(InstanceGuardTest, AnythingButTheRaiseRequestIsIgnored) {
