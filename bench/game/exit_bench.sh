@@ -96,10 +96,12 @@ if [ "${STRACE:-0}" = 1 ]; then
   echo "  under strace (slower): window gone $win ms, process gone $proc ms; the shutdown's steps:"
   # The settings written, thread ends and pauses of over 5 ms, in ms from the Exit key.
   awk -v t0="$t0" '
+    # The instance lock is a kernel lock on an open file: released when its descriptor closes.
+    /openat\(.*\.instance"/ && match($0, /= [0-9]+$/) { lockfd = substr($0, RSTART + 2) }
     { t = $2 * 1e6; if (t < t0) { prev = t; next } }
     prev && t - prev > 5000 { printf "    +%6.1f ms  after %.1f ms without a call: %d %s\n", (t - t0) / 1000, (t - prev) / 1000, $1, substr($0, index($0, $3), 90) }
     /(linkat|rename).*Pebblon\.conf"/ && !written++ { printf "    +%6.1f ms  settings written\n", (t - t0) / 1000 }
-    /unlink\(.*instance\.lock/ { printf "    +%6.1f ms  instance lock released\n", (t - t0) / 1000 }
+    lockfd != "" && $3 ~ "^close\\(" lockfd "\\)" { printf "    +%6.1f ms  instance lock released\n", (t - t0) / 1000 }
     /\+\+\+ exited|exit_group/ { printf "    +%6.1f ms  thread %d: %s\n", (t - t0) / 1000, $1, substr($0, index($0, $3), 60) }
     { prev = t }' "$tmp/trace"
   awk -F'"' '$1 ~ /^[0-9]+ +[0-9.]+ +prctl\(PR_SET_NAME, $/ { split($1, f, " "); print "    thread " f[1] " is " $2 }' "$tmp/trace" | head -n 8
