@@ -432,20 +432,20 @@ QStringList TStore::LeaveOutTooLarge() {
     qsizetype Bytes;
   };
   QStringList leftOut;
-  const auto leaveOut = [&](const QString& key, const char* why) {
+  const auto leaveOut = [&](const QString& key, const QVariant& value, const char* why) {
     Hidden.insert(key);
-    const qsizetype length = TextOf(Settings->value(key)).value_or(QString()).size();
     leftOut += QStringLiteral("%1 (%2 characters, %3)")
                    .arg(ShortName(key))
-                   .arg(length)
+                   .arg(TextOf(value).value_or(QString()).size())
                    .arg(QLatin1StringView(why));
   };
   std::vector<TSized> kept;
   qsizetype total = 0;
   for (const QString& key : Settings->allKeys()) {
-    const qsizetype bytes = SavedBytes(key, Settings->value(key));
+    const QVariant value = Settings->value(key);
+    const qsizetype bytes = SavedBytes(key, value);
     if (bytes > MaxSavedValueBytes) {
-      leaveOut(key, "too large to keep");
+      leaveOut(key, value, "too large to keep");
     } else {
       kept.push_back({key, bytes});
       total += bytes;
@@ -456,7 +456,8 @@ QStringList TStore::LeaveOutTooLarge() {
                    [](const TSized& a, const TSized& b) { return a.Bytes > b.Bytes; });
   for (const TSized& value : kept) {
     if (total <= LeftOutDownTo) break;
-    leaveOut(value.Key, "left out: the settings file has no room for all");
+    leaveOut(value.Key, Settings->value(value.Key),
+             "left out: the settings file has no room for all");
     total -= value.Bytes;
   }
   return leftOut;
