@@ -7,6 +7,7 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <future>
 
@@ -374,6 +375,14 @@ TEST_F(RegistryTest, ControlCharactersInAValueAreReadAsTheyAre) {
     EXPECT_EQ(again.Read(name), value) << name.toStdString();
 }
 
+// A test's name for its case: letters, digits and '_'.
+std::string CaseName(std::string name) {
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
 struct NotKept {
   const char* Case;
   QByteArray Line;                // one line of the file, between values that are kept
@@ -431,26 +440,31 @@ INSTANTIATE_TEST_SUITE_P(
         NotKept{"huge name", "Name1=" + QByteArray(900000, 'x'), "Name1", std::nullopt},
         NotKept{"name of 2000 characters", "Name1=" + QByteArray(2000, 'x'), "Name1",
                 std::nullopt}),
-    [](const auto& info) {
-      std::string name = info.param.Case;
-      for (char& ch : name) {
-        if (ch == ' ' || ch == '-') ch = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return CaseName(info.param.Case); });
+
+// Where a form's repeated unit goes: into the value, the name, or the name as
+// groups (a\b\c), which Read does not reach.
+enum class Into { Value, Name, Groups };
 
 struct Growth {
   const char* Case;
-  QByteArray (*Entry)(int n, qsizetype size);  // the n-th name=value line, of about size bytes
-  bool Readable;                               // whether Read finds it (not in a group)
+  QByteArray Unit;
+  Into Where;
 };
 
 void PrintTo(const Growth& growth, std::ostream* out) { *out << growth.Case; }
 
-QByteArray Numbered(const char* name, int n) { return name + QByteArray::number(n); }
-
-QByteArray Repeated(const QByteArray& name, const QByteArray& unit, qsizetype size) {
-  return name + "=" + unit.repeated(std::max<qsizetype>(1, size / unit.size()));
+// The n-th entry of a form, of about size bytes.
+QByteArray Entry(const Growth& growth, int n, qsizetype size) {
+  const QByteArray units = growth.Unit.repeated(std::max<qsizetype>(1, size / growth.Unit.size()));
+  switch (growth.Where) {
+    case Into::Value:
+      return "Extra" + QByteArray::number(n) + "=" + units;
+    case Into::Name:
+    case Into::Groups:
+      return units.left(size / 2) + QByteArray::number(n) + "=1";
+  }
+  return {};
 }
 
 class GrowthTest : public StoreFixture, public ::testing::WithParamInterface<Growth> {};
@@ -467,7 +481,7 @@ TEST_P(GrowthTest, WhatIsKeptReadsBackAfterEverySave) {
   for (int n = 0; n < 46; ++n) bytes += "Own" + QByteArray::number(n) + "=" + ownValue.toUtf8() + "\n";
   std::vector<QString> names;
   for (int n = 0; bytes.size() < 1000000; ++n) {
-    const QByteArray entry = param.Entry(n, 100 + (n * 97) % 1400);
+    const QByteArray entry = Entry(param, n, 100 + (n * 97) % 1400);
     bytes += entry + "\n";
     names.push_back(QString::fromUtf8(entry.left(entry.indexOf('='))));
   }
@@ -484,7 +498,7 @@ TEST_P(GrowthTest, WhatIsKeptReadsBackAfterEverySave) {
     }
     // A hundred of them, from all over the file.
     const size_t step = names.size() / 100 + 1;
-    for (size_t n = 0; param.Readable && n < names.size(); n += step) {
+    for (size_t n = 0; param.Where != Into::Groups && n < names.size(); n += step) {
       if (save == 0) first.push_back(store.Read(names[n]));
       EXPECT_EQ(store.Read(names[n]), first[n / step]) << names[n].toStdString();
     }
@@ -496,7 +510,7 @@ TEST_P(GrowthTest, WhatIsKeptReadsBackAfterEverySave) {
     FinishOrEnd(60, "a save", [&store] { EXPECT_TRUE(store.Flush()); });
     ForgetCachedCopy();
   }
-  if (param.Readable) {
+  if (param.Where != Into::Groups) {
     EXPECT_NE(std::count(first.begin(), first.end(), std::nullopt), 0) << "nothing was left out";
     EXPECT_NE(std::count(first.begin(), first.end(), std::nullopt), static_cast<long>(first.size()))
         << "everything was left out";
@@ -506,48 +520,15 @@ TEST_P(GrowthTest, WhatIsKeptReadsBackAfterEverySave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, GrowthTest,
-    ::testing::Values(
-        Growth{"list items",
-               [](int n, qsizetype size) { return Repeated(Numbered("Extra", n), "a,", size); },
-               true},
-        Growth{"empty list items",
-               [](int n, qsizetype size) { return Repeated(Numbered("Extra", n), ",", size); },
-               true},
-        Growth{"control characters before hex digits",
-               [](int n, qsizetype size) {
-                 return Repeated(Numbered("Extra", n), "\x01" "a", size);
-               },
-               true},
-        Growth{"NULs before hex digits",
-               [](int n, qsizetype size) {
-                 return Repeated(Numbered("Extra", n), QByteArray("\0a", 2), size);
-               },
-               true},
-        Growth{"escaped NULs before hex digits",
-               [](int n, qsizetype size) { return Repeated(Numbered("Extra", n), "\\0a", size); },
-               true},
-        Growth{"four-byte characters",
-               [](int n, qsizetype size) {
-                 return Repeated(Numbered("Extra", n), "\xf0\x9f\x98\x80", size);
-               },
-               true},
-        Growth{"punctuation in the name",
-               [](int n, qsizetype size) {
-                 return QByteArray(size / 2, '!') + QByteArray::number(n) + "=1";
-               },
-               true},
-        Growth{"groups in the name",
-               [](int n, qsizetype size) {
-                 return QByteArray("!\\").repeated(size / 4) + QByteArray::number(n) + "=1";
-               },
-               false}),
-    [](const auto& info) {
-      std::string name = info.param.Case;
-      for (char& ch : name) {
-        if (ch == ' ' || ch == '-') ch = '_';
-      }
-      return name;
-    });
+    ::testing::Values(Growth{"list items", "a,", Into::Value},
+                      Growth{"empty list items", ",", Into::Value},
+                      Growth{"control characters before hex digits", "\x01" "a", Into::Value},
+                      Growth{"NULs before hex digits", QByteArray("\0a", 2), Into::Value},
+                      Growth{"escaped NULs before hex digits", "\\0a", Into::Value},
+                      Growth{"four-byte characters", "\xf0\x9f\x98\x80", Into::Value},
+                      Growth{"punctuation in the name", "!", Into::Name},
+                      Growth{"groups in the name", "!\\", Into::Groups}),
+    [](const auto& info) { return CaseName(info.param.Case); });
 
 // A second damaged store went over the first one's copy. Each is kept now,
 // under the next free name; what is in the way (a link of the player's) is
