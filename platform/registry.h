@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,8 @@ enum class TStoreStatus {
                 // holds all the rest
   ReadFailed,   // something is in the file's place that is not a readable regular file (a
                 // folder, a pipe, a device, no permission), or a damaged file could not be
-                // moved aside: reads find nothing stored, and nothing is written over it
+                // moved or copied aside (every name up to .bad.99 taken, say): reads find
+                // nothing stored, and nothing is written over it
   WriteFailed,  // the last Flush could not write the file (see Problem)
 };
 
@@ -42,8 +44,8 @@ class TStore {
   // renamed aside first and never merged into what is written later. Values
   // that cannot be kept as they are cost only themselves: a copy of the file
   // is set aside, and the next Flush writes the store without them. Only a
-  // regular file (or a link to one) is opened: anything else in its
-  // place could block the open for ever.
+  // regular file (or a link to one) is opened: anything else in its place
+  // could block the open for ever.
   TStore();
   ~TStore();  // flushes pending writes
   TStore(const TStore&) = delete;
