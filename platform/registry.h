@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -20,10 +22,16 @@ namespace pebblon {
 
 enum class TStoreStatus {
   Ok,           // read (and, so far, written) without trouble
-  SetAside,     // the file did not parse: it was renamed to <file>.bad and the store starts empty
+  SetAside,     // the file did not parse: it was renamed to <file>.bad (or .bad.1 ... when that
+                // name is taken; none is ever replaced) and the store starts empty
+  CopiedAside,  // some values cannot be kept as they are (too large for a save to write back
+                // what a load accepts, or not UTF-8 text): the file as it was was copied aside
+                // as above, those values are left out (or read with U+FFFD), and the store
+                // holds all the rest
   ReadFailed,   // something is in the file's place that is not a readable regular file (a
                 // folder, a pipe, a device, no permission), or a damaged file could not be
-                // moved aside: reads find nothing stored, and nothing is written over it
+                // moved or copied aside (every name up to .bad.99 taken, say): reads find
+                // nothing stored, and nothing is written over it
   WriteFailed,  // the last Flush could not write the file (see Problem)
 };
 
@@ -33,7 +41,9 @@ constexpr int SaveLockWaitMs = 400;
 class TStore {
  public:
   // Opens the store, reading what is there. A file that does not parse is
-  // renamed aside first and never merged into what is written later. Only a
+  // renamed aside first and never merged into what is written later. Values
+  // that cannot be kept as they are cost only themselves: a copy of the file
+  // is set aside, and the next Flush writes the store without them. Only a
   // regular file (or a link to one) is opened: anything else in its place
   // could block the open for ever.
   TStore();
@@ -75,6 +85,8 @@ class TStore {
   std::optional<QString> FindName(const QString& name) const;
   void Open();
   bool TakeLockBriefly();
+  void SetAsideWhole();
+  QStringList LeaveOutTooLarge();
   void Fail(TStoreStatus status, const QString& problem);
 
   std::unique_ptr<QSettings> Settings;  // none when the file could not be read
@@ -82,6 +94,9 @@ class TStore {
   // it holds when destroyed, waiting for the lock for ever; so it is given
   // the writes only once the lock has been seen free.
   QMap<QString, QString> Pending;
+  // Values read but not kept (too large): invisible to Read, and removed by
+  // the next Flush.
+  QSet<QString> Hidden;
   bool WrittenSinceFlush = false;
   QString Path;
   TStoreStatus CurrentStatus = TStoreStatus::Ok;

@@ -82,6 +82,16 @@ const std::string Thirty = "abcdefghijklmnopqrstuvwxyz0123";
 // Non-ASCII, quotes, '=', ';', '\', ',', '#' and a leading blank: 19 characters.
 const std::string Awkward = " Zo\xC3\xAB \"\xCE\xA9\" a=b;\\,#[x]";
 
+// The characters from first to last, in a name.
+std::string Characters(char first, char last) {
+  std::string name;
+  for (char ch = first; ch <= last; ++ch) name += ch;
+  return name;
+}
+// Every control character: NUL to 0x13 (20), then a pasted DEL and 0x14 to 0x1F.
+const std::string ControlsA = Characters('\x00', '\x13');
+const std::string ControlsB = "A\x7f" "B" + Characters('\x14', '\x1f');
+
 TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
   const THighScoreTable d = Descending();
   struct Case {
@@ -134,6 +144,10 @@ TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
              Row(d, 7), Row(d, 8), Row(d, 9)})},
       {"non-ASCII, quotes and '=' survive", {}, 1, {77, 0}, {3, 0}, {{Awkward}},
        {"ask 1 ''", "show"}, Rows({{77, 3, Awkward}})},
+      // A DEL pasted into the name made the next start set the whole store aside.
+      {"control characters and a pasted DEL survive", {}, 2, {50, 40}, {1, 2},
+       {{ControlsA}, {ControlsB}}, {"ask 1 ''", "show", "ask 2 '" + ControlsA + "'", "show"},
+       Rows({{50, 1, ControlsA}, {40, 2, ControlsB}})},
       {"window closing: nobody is asked", {}, 2, {50, 40}, {1, 1}, {}, {}, {}, true},
       {"window closed at player 1's prompt: no row, no dialog, no second prompt", {}, 2,
        {50, 40}, {1, 1}, {{"Ann", true}}, {"ask 1 ''"}, {}},
@@ -170,6 +184,7 @@ TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
     }
     TSettings loaded;
     TStore store;
+    EXPECT_EQ(store.Status(), TStoreStatus::Ok) << store.Problem().toStdString();
     LoadSettings(loaded, store, 758, 529);
     EXPECT_EQ(loaded.HighScores, c.End);
   }

@@ -3,6 +3,7 @@
 #include "settings_store.h"
 
 #include "registry.h"
+#include "same_settings.h"
 #include "store_fixture.h"
 
 #include <QFileInfo>
@@ -48,28 +49,6 @@ TSettings Unusual() {
   return settings;
 }
 
-void ExpectSame(const TSettings& actual, const TSettings& expected) {
-  EXPECT_EQ(actual.Window.SavedWidth, expected.Window.SavedWidth);
-  EXPECT_EQ(actual.Window.SavedHeight, expected.Window.SavedHeight);
-  EXPECT_EQ(actual.Window.FormMaximized, expected.Window.FormMaximized);
-  const TSoundSwitches& a = actual.Sound.Switches;
-  const TSoundSwitches& e = expected.Sound.Switches;
-  EXPECT_EQ(a.PhaserSounds, e.PhaserSounds);
-  EXPECT_EQ(a.CrashSounds, e.CrashSounds);
-  EXPECT_EQ(a.ThrustSounds, e.ThrustSounds);
-  EXPECT_EQ(a.HyperSpaceSounds, e.HyperSpaceSounds);
-  EXPECT_EQ(a.BonusSounds, e.BonusSounds);
-  EXPECT_EQ(actual.Sound.SoundVolume, expected.Sound.SoundVolume);
-  EXPECT_EQ(actual.Controls.FireKey, expected.Controls.FireKey);
-  EXPECT_EQ(actual.Controls.ThrustKey, expected.Controls.ThrustKey);
-  EXPECT_EQ(actual.Controls.LeftKey, expected.Controls.LeftKey);
-  EXPECT_EQ(actual.Controls.RightKey, expected.Controls.RightKey);
-  EXPECT_EQ(actual.Controls.HyperSpaceKey, expected.Controls.HyperSpaceKey);
-  EXPECT_EQ(actual.Controls.Joystick1, expected.Controls.Joystick1);
-  EXPECT_EQ(actual.Controls.Joystick2, expected.Controls.Joystick2);
-  EXPECT_EQ(actual.HighScores, expected.HighScores);
-}
-
 TSettings Defaults() {
   TSettings settings;
   settings.Window = {DesignedWidth, DesignedHeight, false};
@@ -83,7 +62,7 @@ TEST_F(SettingsStoreTest, FirstStartGivesEveryDefault) {
   ApplyVolume(-1);
   TStore store;
   LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
-  ExpectSame(settings, Defaults());
+  ExpectSameSettings(settings, Defaults());
   EXPECT_EQ(AppliedVolume(), 70);
 }
 
@@ -114,7 +93,7 @@ TEST_F(SettingsStoreTest, EverySettingSurvivesARestart) {
   TSettings settings;
   TStore store;
   LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
-  ExpectSame(settings, Unusual());
+  ExpectSameSettings(settings, Unusual());
 }
 
 TEST_F(SettingsStoreTest, LoadSettingsAppliesTheVolumeItRead) {
@@ -280,7 +259,7 @@ TEST_P(BadFileTest, GivesEveryDefaultAndASoundSaveOrNone) {
   {
     TStore store;
     LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
-    ExpectSame(settings, Defaults());
+    ExpectSameSettings(settings, Defaults());
     EXPECT_EQ(SaveSettings(settings, store), param.Writable);
   }
   if (param.Writable) {

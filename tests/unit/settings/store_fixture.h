@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -34,6 +36,15 @@ inline bool FinishesWithin(int seconds, std::function<void()> work) {
   if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) return false;
   done.get();
   return true;
+}
+
+// Runs work with a time limit; past it, says what is still running and ends
+// the test run, since the blocked work would go on using the test's data.
+inline void FinishOrEnd(int seconds, const std::string& what, std::function<void()> work) {
+  if (FinishesWithin(seconds, std::move(work))) return;
+  std::fprintf(stderr, "FAIL: %s is still running after %d s\n", what.c_str(), seconds);
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 class StoreFixture : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "key_code_table.h"
 #include "recording_screen.h"
 #include "registry.h"
+#include "same_settings.h"
 #include "settings_store.h"
 #include "store_fixture.h"
 #include "virtual_host.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,10 +98,52 @@ qsizetype LineStart(TRandom& random, const QByteArray& text) {
   return at < 0 ? 0 : at + 1;
 }
 
+// A control character (0x00 to 0x1F, DEL), raw or as the escape QSettings
+// writes; never a line end, which would break the line rather than the value.
+QByteArray ControlCharacter(TRandom& random) {
+  int32_t code = random.Below(33);
+  if (code == 32) code = 0x7F;
+  if (code == '\n' || code == '\r') code = random.Below(2) == 0 ? 0x01 : 0x1F;
+  if (random.Below(2) == 0) return QByteArray(1, static_cast<char>(code));
+  return "\\x" + QByteArray::number(code, 16);
+}
+
+// Puts a control character into each value of text (or, with every > 1, into
+// about one value in every).
+QByteArray WithControlCharacters(TRandom& random, const QByteArray& text, int32_t every) {
+  QByteArray out;
+  for (const QByteArray& line : text.split('\n')) {
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0 || random.Below(every) != 0 || line.startsWith('[')) {
+      out += line + "\n";
+      continue;
+    }
+    const qsizetype at = equals + 1 + random.Below(static_cast<int32_t>(line.size() - equals));
+    out += line.left(at) + ControlCharacter(random) + line.mid(at) + "\n";
+  }
+  out.chop(1);
+  return out;
+}
+
+// Values near and over the size a value may have, in the forms a save writes
+// larger than it reads, until the text is near (or over) a megabyte; one of
+// the game's names is among them.
+QByteArray WithLargeValues(TRandom& random, QByteArray text) {
+  const char* const units[] = {"a,", ",", "\x01" "a", "\\0a", "\xf0\x9f\x98\x80", "x"};
+  text.replace("Name3=", "Name3=" + QByteArray(2000 + random.Below(20000), 'n') + "x");
+  const int32_t target = 900000 + random.Below(160000);
+  for (int32_t n = 0; text.size() < target; ++n) {
+    const QByteArray unit = random.Pick(units);
+    const int32_t bytes = 500 + random.Below(1000);
+    text += "Large" + QByteArray::number(n) + "=" + unit.repeated(bytes / unit.size()) + "\n";
+  }
+  return text;
+}
+
 // One damage, applied to text; returns what it did.
 std::string Mutate(TRandom& random, QByteArray& text) {
   const auto size = static_cast<int32_t>(text.size());
-  switch (random.Below(11)) {
+  switch (random.Below(12)) {
     case 0: {
       const int32_t at = random.Below(std::max(size, 1));
       if (size > 0) text[at] = static_cast<char>(text[at] ^ (1 << random.Below(8)));
@@ -160,6 +204,9 @@ std::string Mutate(TRandom& random, QByteArray& text) {
       text.insert(LineStart(random, text), line);
       return std::string("line ") + line;
     }
+    case 10:
+      text = WithControlCharacters(random, text, 3);
+      return "control characters in values";
     default:
       text.clear();
       return "empty";
@@ -238,13 +285,14 @@ struct TFuzzCase {
   std::string What;
   QByteArray Contents;
   TObstacle Obstacle = TObstacle::None;
+  std::optional<TStoreStatus> Opens;  // how the store must open, where that is known
 };
 
 std::vector<TFuzzCase> Cases(uint32_t seed) {
   std::vector<TFuzzCase> cases;
   for (int32_t n = 0; n < MutatedFiles; ++n) {
     TRandom random(seed + static_cast<uint32_t>(n));
-    TFuzzCase fuzz{"file " + std::to_string(n) + ":", SoundStore(random)};
+    TFuzzCase fuzz{"file " + std::to_string(n) + ":", SoundStore(random), TObstacle::None, {}};
     const int32_t damages = 1 + random.Below(3);
     for (int32_t d = 0; d < damages; ++d) fuzz.What += " " + Mutate(random, fuzz.Contents) + ";";
     cases.push_back(std::move(fuzz));
@@ -258,7 +306,18 @@ std::vector<TFuzzCase> Cases(uint32_t seed) {
       {TObstacle::FifoForLock, "a FIFO in place of the lock"},
       {TObstacle::FolderForLock, "a folder in place of the lock"},
       {TObstacle::DanglingLinkForLock, "a dangling link in place of the lock"}};
-  for (const auto& [obstacle, what] : obstacles) cases.push_back({what, SoundStore(random), obstacle});
+  for (const auto& [obstacle, what] : obstacles)
+    cases.push_back({what, SoundStore(random), obstacle, {}});
+  for (int32_t n = 0; n < 8; ++n) {
+    cases.push_back({"control characters in every value " + std::to_string(n),
+                     WithControlCharacters(random, SoundStore(random), 1), TObstacle::None,
+                     TStoreStatus::Ok});
+  }
+  for (int32_t n = 0; n < 6; ++n) {
+    cases.push_back({"values near and over the size limits " + std::to_string(n),
+                     WithLargeValues(random, SoundStore(random)), TObstacle::None,
+                     TStoreStatus::CopiedAside});
+  }
   return cases;
 }
 
@@ -310,6 +369,9 @@ class StoreFuzzTest : public StoreFixture {
     bool saved = false;
     {
       TStore store;
+      if (fuzz.Opens) {
+        EXPECT_EQ(store.Status(), *fuzz.Opens) << store.Problem().toStdString();
+      }
       ApplyVolume(-1);
       LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
       ExpectUsable(settings);
@@ -329,16 +391,12 @@ class StoreFuzzTest : public StoreFixture {
       return;
     }
     if (!saved) return;  // the lock was in the way: the store is as it was
-    EXPECT_EQ(again.Status(), TStoreStatus::Ok) << "the saved store does not parse";
+    // The store the game wrote is one it reads back whole: all 46 values.
+    EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem().toStdString();
     ExpectEachNameOnce(file);
     TSettings loaded;
     LoadSettings(loaded, again, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
-    EXPECT_EQ(loaded.HighScores, settings.HighScores);
-    EXPECT_EQ(loaded.Controls.FireKey, settings.Controls.FireKey);
-    EXPECT_EQ(loaded.Controls.Joystick2, settings.Controls.Joystick2);
-    EXPECT_EQ(loaded.Sound.SoundVolume, settings.Sound.SoundVolume);
-    EXPECT_EQ(loaded.Window.SavedWidth, settings.Window.SavedWidth);
-    EXPECT_EQ(loaded.Window.SavedHeight, settings.Window.SavedHeight);
+    ExpectSameSettings(loaded, settings);
   }
 };
 
@@ -349,12 +407,8 @@ TEST_F(StoreFuzzTest, EveryDamagedStoreGivesAPlayableGameAndASoundSave) {
     const TFuzzCase& fuzz = cases[i];
     // A case that blocks (a pipe opened for reading, a lock waited for)
     // would stop the whole run: it gets a time limit, and ends the run.
-    if (!FinishesWithin(20, [&] { Run(fuzz, static_cast<int32_t>(i), seed); })) {
-      std::fprintf(stderr, "FAIL: seed %u, %s: still loading or saving after 20 s\n", seed,
-                   fuzz.What.c_str());
-      std::fflush(stderr);
-      std::_Exit(1);
-    }
+    FinishOrEnd(60, "seed " + std::to_string(seed) + ", " + fuzz.What + ": loading or saving",
+                [&] { Run(fuzz, static_cast<int32_t>(i), seed); });
     if (HasFailure()) {
       std::fprintf(stderr, "first failing case: seed %u, %s\n", seed, fuzz.What.c_str());
       return;
