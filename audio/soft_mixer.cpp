@@ -152,6 +152,11 @@ void TSoftMixer::AddTail(TTail& tail, const float* gains, float* sum, int32_t fr
   if (tail.FadeLeft == 0 || tail.Position >= size) tail = {};
 }
 
+bool TSoftMixer::Sounding() const {
+  return std::any_of(Voices.begin(), Voices.end(), [](const TVoice& v) { return v.Clip != nullptr; }) ||
+         std::any_of(Tails.begin(), Tails.end(), [](const TTail& t) { return t.Clip != nullptr; });
+}
+
 void TSoftMixer::Mix(int16_t* out, int32_t frames) {
   std::array<TStart, ChannelCount> starts;
   bool stop = false;
@@ -164,6 +169,9 @@ void TSoftMixer::Mix(int16_t* out, int32_t frames) {
     Limiter.Reset();
     Gain = target;
   }
+  // A volume set while nothing sounds holds from the next sound's first
+  // sample on: nobody hears it change.
+  if (!Sounding() && Limiter.Idle()) Gain = target;
   if (stop)
     for (int32_t channel = 0; channel < ChannelCount; ++channel) Cut(channel);
   for (int32_t channel = 0; channel < ChannelCount; ++channel) {
@@ -173,10 +181,7 @@ void TSoftMixer::Mix(int16_t* out, int32_t frames) {
 
   while (frames > 0) {
     const int32_t n = std::min(frames, MaxBlock);
-    const bool sounding =
-        std::any_of(Voices.begin(), Voices.end(), [](const TVoice& v) { return v.Clip != nullptr; }) ||
-        std::any_of(Tails.begin(), Tails.end(), [](const TTail& t) { return t.Clip != nullptr; });
-    if (!sounding && Limiter.Idle()) {
+    if (!Sounding() && Limiter.Idle()) {
       // Silence: the volume may jump to its setting, nobody hears it.
       Gain = target;
       Limiter.SkipSilence(n);

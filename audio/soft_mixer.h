@@ -98,6 +98,7 @@ class TSoftMixer {
   void Cut(int32_t channel);
   void AddVoice(TVoice& voice, float* sum, int32_t frames);
   void AddTail(TTail& tail, const float* gains, float* sum, int32_t frames);
+  bool Sounding() const;
 
   const int32_t OutputRate;
   const int32_t Channels;

@@ -20,10 +20,15 @@ void ApplyVolume(int32_t soundVolume) {
 
 int32_t AppliedVolume() { return LastVolume; }
 
+bool TSoundEffects::SoundAvailable() const {
+  if (Mixer == nullptr) return false;
+  const TOutputState state = Mixer->State();
+  return state == TOutputState::Open || state == TOutputState::Opening;
+}
+
 void TSoundEffects::CreateMixer() {
   if (!Available || Mixer != nullptr) return;
   Mixer = TWaveMix::Create();
-  if (Mixer == nullptr) return;
   const uint32_t level = OutputVolume();
   SavedVolume = level | (level << 16);
 }
@@ -55,7 +60,7 @@ void TSoundEffects::TearDown() {
   if (Mixer == nullptr) return;
   for (const size_t id : {3, 2, 1, 0, 4}) {
     Mixer->FreeWave(Waves[id]);
-    Waves[id] = nullptr;
+    Waves[id] = NoWave;
   }
   Mixer.reset();
 }
