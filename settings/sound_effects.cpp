@@ -6,7 +6,14 @@
 namespace pebblon {
 
 namespace {
+
 int32_t LastVolume = -1;
+
+// The thrust clip is built around a loop of 441 samples (40 ms, one frame,
+// at its 11025 Hz): a held thrust restarts it every frame, and the restart
+// joins the loop where it repeats instead of cutting it.
+constexpr int32_t ThrustLoopSamples = 441;
+
 }  // namespace
 
 uint16_t VolumeLevel(int32_t soundVolume) {
@@ -38,7 +45,8 @@ void TSoundEffects::LoadSounds(const std::function<QByteArray(int32_t)>& clipIma
   for (int32_t id = 0; id < TWaveMix::ChannelCount; ++id) {
     const QByteArray image = clipImage(id);
     Waves[static_cast<size_t>(id)] =
-        Mixer->OpenWave(image.constData(), static_cast<size_t>(image.size()));
+        Mixer->OpenWave(image.constData(), static_cast<size_t>(image.size()),
+                        id == seThrust ? ThrustLoopSamples : 0);
   }
 }
 

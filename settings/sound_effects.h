@@ -61,8 +61,9 @@ class TSoundEffects {
   // order. A clip that does not open stays silent; the others play.
   void LoadSounds(const std::function<QByteArray(int32_t)>& clipImage);
 
-  // Plays effect id once on channel id, cutting that channel. Nothing when
-  // there is no mixer, while deactivated, or for an id above 4.
+  // Plays effect id once on channel id, cutting that channel (a held
+  // thrust's restarts join its clip's loop seamlessly). Nothing when there
+  // is no mixer, while deactivated, or for an id above 4.
   void SoundEffect(uint32_t id);
   // Application focus: plays while active; in the background every effect
   // stops and new ones are dropped.

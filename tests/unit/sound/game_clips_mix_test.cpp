@@ -1,0 +1,76 @@
+// game_clips_mix_test.cpp -- the game's own clips through the effects and
+// the mixer, as SDL's disk driver writes them.
+#include "game_sounds.h"
+#include "sound_effects.h"
+#include "wave_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace pebblon::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t FramesPerMs = TDiskOutput::Rate / 1000;
+
+int32_t MaxStep(const std::vector<int16_t>& samples, size_t from) {
+  int32_t step = 0;
+  for (size_t i = std::max<size_t>(from, 1); i < samples.size(); ++i)
+    step = std::max(step, std::abs(int32_t{samples[i]} - samples[i - 1]));
+  return step;
+}
+
+class GameClipsMixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Effects.CreateMixer();
+    ASSERT_TRUE(Output.WaitForFrames(50 * FramesPerMs));
+    Effects.LoadSounds(SoundClipImage);
+    Effects.SetActivated(true);
+  }
+
+  // Output frames written from now on are read from here.
+  size_t Mark() const { return static_cast<size_t>(Output.FramesWritten()); }
+  std::vector<int16_t> ReadAfter(int32_t ms) {
+    EXPECT_TRUE(Output.WaitForFrames(Output.FramesWritten() + ms * FramesPerMs));
+    return Output.Left();
+  }
+
+  // The engine's held thrust: a start in every 40 ms frame.
+  void HoldThrust(std::chrono::milliseconds length) {
+    const auto end = Clock::now() + length;
+    for (auto frame = Clock::now(); frame < end; frame += 40ms) {
+      Effects.SoundEffect(seThrust);
+      std::this_thread::sleep_until(frame + 40ms);
+    }
+  }
+
+  TDiskOutput Output;  // before the mixer opens
+  TSoundEffects Effects{true};
+};
+
+// A held thrust restarts the clip every 40 ms; the restarts must not be
+// heard: no step in the output larger than the clip's own largest step at
+// the same volume.
+TEST_F(GameClipsMixTest, HeldThrustIsAsSmoothAsTheClipItself) {
+  ApplyVolume(70);
+  const size_t once = Mark();
+  Effects.SoundEffect(seThrust);
+  const int32_t clipStep = MaxStep(ReadAfter(800), once);
+  ASSERT_GT(clipStep, 0) << "the thrust clip did not play";
+
+  const size_t held = Mark();
+  HoldThrust(2000ms);
+  const int32_t heldStep = MaxStep(ReadAfter(800), held);
+  std::printf("thrust at volume 70: the clip's largest step %d, held %d\n", clipStep, heldStep);
+  EXPECT_LE(heldStep, clipStep);
+}
+
+}  // namespace
+}  // namespace pebblon::test
