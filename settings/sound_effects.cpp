@@ -51,17 +51,22 @@ void TSoundEffects::LoadSounds(const std::function<QByteArray(int32_t)>& clipIma
 }
 
 void TSoundEffects::SoundEffect(uint32_t id) {
-  if (Mixer == nullptr || id >= static_cast<uint32_t>(TWaveMix::ChannelCount)) return;
+  if (Mixer == nullptr || Closed || id >= static_cast<uint32_t>(TWaveMix::ChannelCount)) return;
   const auto channel = static_cast<int32_t>(id);
   Mixer->Play(channel, Waves[id]);
 }
 
 void TSoundEffects::SetActivated(bool active) {
-  if (Mixer != nullptr) Mixer->SetActivated(active);
+  if (Mixer != nullptr && !Closed) Mixer->SetActivated(active);
 }
 
 void TSoundEffects::RestoreVolume() {
-  if (Mixer != nullptr) SetOutputVolume(static_cast<uint16_t>(SavedVolume & 0xffff));
+  if (Mixer == nullptr) return;
+  // Whatever plays fades out at the game's volume (the mixer never lets a
+  // fading sound get louder), and nothing starts after it.
+  Closed = true;
+  Mixer->SetActivated(false);
+  SetOutputVolume(static_cast<uint16_t>(SavedVolume & 0xffff));
 }
 
 void TSoundEffects::TearDown() {

@@ -63,7 +63,7 @@ class TSoundEffects {
 
   // Plays effect id once on channel id, cutting that channel (a held
   // thrust's restarts join its clip's loop seamlessly). Nothing when there
-  // is no mixer, while deactivated, or for an id above 4.
+  // is no mixer, while deactivated, after the close, or for an id above 4.
   void SoundEffect(uint32_t id);
   // Application focus: plays while active; in the background every effect
   // stops and new ones are dropped.
@@ -75,7 +75,9 @@ class TSoundEffects {
 
   // The output volume found when the mixer was set up (the stereo format:
   // left in the low 16 bits, right in the high 16 bits), and its restore,
-  // which FormCloseQuery does before SaveSettings.
+  // which FormCloseQuery does before SaveSettings. The restore silences the
+  // effects first and for good: the game is closing, and nothing may sound
+  // louder for the volume put back.
   uint32_t SavedWaveVolume() const { return SavedVolume; }
   void RestoreVolume();
 
@@ -87,6 +89,7 @@ class TSoundEffects {
 
  private:
   bool Available;
+  bool Closed = false;
   std::unique_ptr<TWaveMix> Mixer;
   std::array<TWaveHandle, TWaveMix::ChannelCount> Waves{};
   uint32_t SavedVolume = 0;

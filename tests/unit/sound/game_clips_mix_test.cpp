@@ -1,5 +1,5 @@
 // game_clips_mix_test.cpp -- the game's own clips through the effects and
-// the mixer, as SDL's disk driver writes them.
+// the mixer, as SDL's disk driver writes them: a held thrust, and the close.
 #include "game_sounds.h"
 #include "sound_effects.h"
 #include "wave_fixture.h"
@@ -24,6 +24,13 @@ int32_t MaxStep(const std::vector<int16_t>& samples, size_t from) {
   for (size_t i = std::max<size_t>(from, 1); i < samples.size(); ++i)
     step = std::max(step, std::abs(int32_t{samples[i]} - samples[i - 1]));
   return step;
+}
+
+int32_t Peak(const std::vector<int16_t>& samples, size_t from, size_t to) {
+  int32_t peak = 0;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i)
+    peak = std::max(peak, std::abs(int32_t{samples[i]}));
+  return peak;
 }
 
 class GameClipsMixTest : public ::testing::Test {
@@ -70,6 +77,23 @@ TEST_F(GameClipsMixTest, HeldThrustIsAsSmoothAsTheClipItself) {
   const int32_t heldStep = MaxStep(ReadAfter(800), held);
   std::printf("thrust at volume 70: the clip's largest step %d, held %d\n", clipStep, heldStep);
   EXPECT_LE(heldStep, clipStep);
+}
+
+// The close puts the volume found at start back; nothing that still plays
+// (or starts while the game unwinds) may get louder for it.
+TEST_F(GameClipsMixTest, NothingGetsLouderAtTheClose) {
+  ApplyVolume(30);
+  const size_t from = Mark();
+  HoldThrust(1000ms);
+  const size_t closed = Mark();
+  Effects.RestoreVolume();
+  HoldThrust(200ms);  // the frames the game runs while it unwinds
+  const std::vector<int16_t> out = ReadAfter(500);
+  const int32_t before = Peak(out, from, closed);
+  const int32_t after = Peak(out, closed, out.size());
+  std::printf("thrust held at volume 30: peak %d before the close, %d after\n", before, after);
+  EXPECT_GT(before, 0);
+  EXPECT_LE(after, before);
 }
 
 }  // namespace
