@@ -1,5 +1,6 @@
 // game_clips_mix_test.cpp -- the game's own clips through the effects and
-// the mixer, as SDL's disk driver writes them: a held thrust, and the close.
+// the mixer, as SDL's disk driver writes them: a held thrust, all five
+// effects at once, and the close.
 #include "game_sounds.h"
 #include "sound_effects.h"
 #include "wave_fixture.h"
@@ -77,6 +78,18 @@ TEST_F(GameClipsMixTest, HeldThrustIsAsSmoothAsTheClipItself) {
   const int32_t heldStep = MaxStep(ReadAfter(800), held);
   std::printf("thrust at volume 70: the clip's largest step %d, held %d\n", clipStep, heldStep);
   EXPECT_LE(heldStep, clipStep);
+}
+
+// Effects that overlap never reach full scale, whatever the volume.
+TEST_F(GameClipsMixTest, AllFiveEffectsTogetherDoNotClip) {
+  ApplyVolume(100);
+  const size_t from = Mark();
+  for (uint32_t id = 0; id < 5; ++id) Effects.SoundEffect(id);
+  const std::vector<int16_t> out = ReadAfter(1300);
+  const int32_t peak = Peak(out, from, out.size());
+  std::printf("five effects at volume 100: peak %d\n", peak);
+  EXPECT_GT(peak, 32767 / 4) << "the effects did not play";
+  EXPECT_LT(peak, 32767);
 }
 
 // The close puts the volume found at start back; nothing that still plays
