@@ -30,7 +30,7 @@ void TPeakLimiter::Reset() {
   BelowOne = 0;
   MinHead = 0;
   MinCount = 0;
-  Held = 1.0f;
+  Held = 1.0;
   SilentRun = Window;
 }
 
@@ -45,6 +45,26 @@ void TPeakLimiter::SkipSilence(int32_t count) {
 void TPeakLimiter::Process(float* x, int32_t count) {
   const auto window = static_cast<size_t>(Window);
   const auto ring = static_cast<int32_t>(Mins.size());
+  auto next = [window](size_t slot) { return slot + 1 == window ? 0 : slot + 1; };
+  size_t slot = static_cast<size_t>(Now % Window);
+
+  float peak = 0.0f;
+  for (int32_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(x[i]));
+  if (BelowOne == 0 && Held == 1.0 && peak <= Ceiling) {
+    // Nothing over the ceiling in the window or in this block: a plain
+    // delay, every gain 1 (so the minimum's entries may go).
+    MinCount = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const float in = x[i];
+      SilentRun = in == 0.0f ? SilentRun + 1 : 0;
+      Delay[slot] = in;
+      slot = next(slot);
+      x[i] = Delay[slot];
+    }
+    Now += count;
+    return;
+  }
+
   // The sum of the envelope ring, recomputed once a block: no drift.
   double sum = 0.0;
   for (float e : Envelope) sum += e;
@@ -55,30 +75,35 @@ void TPeakLimiter::Process(float* x, int32_t count) {
     SilentRun = in == 0.0f ? SilentRun + 1 : 0;
 
     // Sliding minimum over the last Window frames (a ring of increasing gains).
-    while (MinCount > 0 && Mins[static_cast<size_t>((MinHead + MinCount - 1) % ring)].Gain >= needed)
+    int32_t last = MinHead + MinCount - 1;
+    while (MinCount > 0 && Mins[static_cast<size_t>(last >= ring ? last - ring : last)].Gain >= needed) {
       --MinCount;
-    Mins[static_cast<size_t>((MinHead + MinCount) % ring)] = {Now, needed};
+      --last;
+    }
+    const int32_t end = MinHead + MinCount;
+    Mins[static_cast<size_t>(end >= ring ? end - ring : end)] = {Now, needed};
     ++MinCount;
     while (Mins[static_cast<size_t>(MinHead)].Index <= Now - Window) {
-      MinHead = (MinHead + 1) % ring;
+      MinHead = MinHead + 1 == ring ? 0 : MinHead + 1;
       --MinCount;
     }
     const float minimum = Mins[static_cast<size_t>(MinHead)].Gain;
 
-    float held = Held + static_cast<float>((1.0 - Held) * ReleaseStep);
-    if (1.0f - held < 1e-6f) held = 1.0f;
-    Held = std::min(minimum, held);
+    double held = Held + (1.0 - Held) * ReleaseStep;
+    if (1.0 - held < 1e-6) held = 1.0;
+    Held = std::min(double{minimum}, held);
+    const auto envelope = static_cast<float>(Held);
 
-    const size_t slot = static_cast<size_t>(Now % Window);
     const float leaving = Envelope[slot];
-    BelowOne += (Held < 1.0f) - (leaving < 1.0f);
-    sum += double{Held} - leaving;
-    Envelope[slot] = Held;
+    BelowOne += (envelope < 1.0f) - (leaving < 1.0f);
+    sum += double{envelope} - leaving;
+    Envelope[slot] = envelope;
     Delay[slot] = in;
+    slot = next(slot);
 
     // The frame Window - 1 back sits in the next slot; while the envelope
     // is all ones it passes untouched.
-    const float delayed = Delay[(slot + 1) % window];
+    const float delayed = Delay[slot];
     if (BelowOne == 0) {
       x[i] = delayed;
     } else {

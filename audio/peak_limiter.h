@@ -44,7 +44,9 @@ class TPeakLimiter {
   std::vector<TMinEntry> Mins;  // sliding minimum of the gains needed, a ring
   int32_t MinHead = 0;
   int32_t MinCount = 0;
-  float Held = 1.0f;            // the envelope: instant down, released up
+  double Held = 1.0;            // the envelope: instant down, released up
+                                // (double: the release's last steps are
+                                // below a float's resolution near 1)
   int64_t SilentRun = 0;        // zero inputs in a row
 };
 

@@ -187,10 +187,14 @@ void TSoftMixer::Mix(int16_t* out, int32_t frames) {
       Limiter.SkipSilence(n);
       std::fill(out, out + static_cast<ptrdiff_t>(n) * Channels, int16_t{0});
     } else {
-      for (int32_t i = 0; i < n; ++i) {
-        Gain += (target - Gain) * GlideStep;
-        if (std::abs(target - Gain) < 1e-6f) Gain = target;
-        Gains[static_cast<size_t>(i)] = Gain;
+      if (Gain == target) {
+        std::fill(Gains.begin(), Gains.begin() + n, Gain);
+      } else {
+        for (int32_t i = 0; i < n; ++i) {
+          Gain += (target - Gain) * GlideStep;
+          if (std::abs(target - Gain) < 1e-6f) Gain = target;
+          Gains[static_cast<size_t>(i)] = Gain;
+        }
       }
       std::fill(Sum.begin(), Sum.begin() + n, 0.0f);
       for (TVoice& voice : Voices)

@@ -354,15 +354,19 @@ TEST_F(SoftMixerTest, OverlapsAreLimitedSmoothlyAndASingleClipIsUntouched) {
   const std::shared_ptr<const TClip> reference = MakeClip(image.data(), image.size(), Rate, 0);
   const int32_t clip = Open(image);
 
-  Mixer.Play(0, clip);
-  std::vector<int16_t> out = Run(8000);
-  for (size_t i = static_cast<size_t>(Mixer.Latency()); i < out.size(); ++i)
-    ASSERT_EQ(out[i], std::lrint(reference->Samples[i - static_cast<size_t>(Mixer.Latency())] * 32768.0f)) << i;
+  const auto untouched = [&](const char* when) {
+    Mixer.Play(0, clip);
+    const std::vector<int16_t> out = Run(8000);
+    for (size_t i = static_cast<size_t>(Mixer.Latency()); i < out.size(); ++i)
+      ASSERT_EQ(out[i], std::lrint(reference->Samples[i - static_cast<size_t>(Mixer.Latency())] * 32768.0f))
+          << when << ", frame " << i;
+  };
+  untouched("first");
 
   Mixer.Reset();
   Run(512);
   for (int32_t channel = 0; channel < TSoftMixer::ChannelCount; ++channel) Mixer.Play(channel, clip);
-  out = Run(40000);
+  std::vector<int16_t> out = Run(40000);
   const auto ceiling = static_cast<int32_t>(TSoftMixer::Ceiling * 32768.0f) + 1;
   EXPECT_LE(Peak(out), ceiling);
   EXPECT_GT(Peak(out), ceiling * 9 / 10) << "limited far below the ceiling";
@@ -371,6 +375,10 @@ TEST_F(SoftMixerTest, OverlapsAreLimitedSmoothlyAndASingleClipIsUntouched) {
   // clipped (or a gain that jumps) it would step by the loud tone's 3900.
   const double toneStep = 2 * Pi * 200 / Rate * ceiling;
   EXPECT_LT(MaxStep(out), toneStep * 2) << "the gain moved in steps";
+
+  // Some time later the gain is all the way back: one clip is untouched again.
+  Run(2 * Rate);
+  untouched("after the limiting");
 }
 
 // A sound that is fading out (deactivated, or cut at the close) never gets
