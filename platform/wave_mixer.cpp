@@ -104,6 +104,15 @@ void CloseDevice(SDL_AudioDeviceID device) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// SDL keeps per-thread data (its error text) that only its own threads give
+// back when they end; ours give it back themselves.
+struct TSdlThreadData {
+  TSdlThreadData() = default;
+  TSdlThreadData(const TSdlThreadData&) = delete;
+  TSdlThreadData& operator=(const TSdlThreadData&) = delete;
+  ~TSdlThreadData() { SDL_TLSCleanup(); }
+};
+
 // The mixer of the one TWaveMix alive, for the volume functions (game's
 // thread only).
 audio::TSoftMixer* CurrentMixer = nullptr;
@@ -166,6 +175,7 @@ class TWaveMix::TOutput {
   // output alive: if nobody waits for it any more (the game closed
   // meanwhile), it closes what it opened itself.
   static void OpenAttempt(std::shared_ptr<TOutput> self) {
+    const TSdlThreadData threadData;
     SDL_AudioDeviceID device = 0;
     if (InitSdlSubsystem(SDL_INIT_AUDIO)) {
       // Nobody reads these, and they would pile up in SDL's event queue.
@@ -238,6 +248,7 @@ class TWaveMix::TOutput {
   }
 
   void Supervise(const std::weak_ptr<TOutput>& weak) {
+    const TSdlThreadData threadData;
     bool everOpen = false;
     for (;;) {
       {
