@@ -1,20 +1,30 @@
-// wave_mixer.cpp -- TWaveMix on SDL2_mixer.
+// wave_mixer.cpp -- TWaveMix: our mixer on an SDL audio device.
+//
+// Three threads meet here. The game's thread starts sounds, which only
+// leave requests in the mixer. A supervisor thread owns the SDL device: it
+// has it opened, watches it, closes it, and opens it again after a loss.
+// The opening itself runs on a short-lived thread of its own, since SDL's
+// PulseAudio set-up can wait half a minute for a server that does not
+// answer; when nobody wants the result any more, that thread closes what it
+// opened by itself.
 #include "wave_mixer.h"
 
 #include "sdl_init.h"
+#include "soft_mixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
+#include <fstream>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,43 +32,39 @@ namespace pebblon {
 
 namespace {
 
-// 44.1 kHz stereo 16-bit is what every output takes without fuss. 512
+using Clock = std::chrono::steady_clock;
+
+// 44.1 kHz stereo 16-bit is what every output takes without fuss; SDL
+// converts to the device, so the mixer always runs at this format. 512
 // samples per mix step is 11.6 ms: a sound started during a 40 ms frame is
-// in the next mix step, so it lands within its frame; smaller steps only
-// cost wake-ups on the audio thread.
+// in the next mix step, so it lands within its frame.
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int MixStepSamples = 512;
 
-// The threads SDL started for the open output (its mixing thread). They are
-// told apart as the threads born while it opened: SDL names none of them in
-// its interface, and the mixer may not have run a step yet.
-std::vector<pid_t> OutputThreads;
+// How often a playing device is checked for a loss, and how long to wait
+// between attempts to open a lost one again.
+constexpr auto WatchEvery = std::chrono::milliseconds(200);
+constexpr auto RetryEvery = std::chrono::milliseconds(1000);
 
-std::vector<pid_t> ProcessThreads() {
-  std::vector<pid_t> threads;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
-    threads.push_back(static_cast<pid_t>(std::strtol(entry.path().filename().c_str(), nullptr, 10)));
-  std::sort(threads.begin(), threads.end());
-  return threads;
+void Say(const char* text) {
+  std::fprintf(stderr, "pebblon: %s\n", text);
+  std::fflush(stderr);
 }
 
-bool OpenOutput() {
-  if (!InitSdlSubsystem(SDL_INIT_AUDIO)) return false;
-  const std::vector<pid_t> before = ProcessThreads();
-  // No format changes allowed: SDL converts to the device itself, so the
-  // mixer always runs at the format above.
-  if (Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, OutputChannels, MixStepSamples, nullptr, 0) !=
-      0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+// ---- Closing a device without waiting for the sound server.
+
+// SDL's playback threads: it names them "SDLAudioP<device>".
+std::vector<pid_t> SdlPlaybackThreads() {
+  std::vector<pid_t> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("SDLAudioP", 0) == 0)
+      threads.push_back(static_cast<pid_t>(std::strtol(entry.path().filename().c_str(), nullptr, 10)));
   }
-  const std::vector<pid_t> after = ProcessThreads();
-  OutputThreads.clear();
-  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                      std::back_inserter(OutputThreads));
-  return true;
+  return threads;
 }
 
 // Interrupts a wait of the mixing thread; does nothing else.
@@ -69,121 +75,316 @@ constexpr auto WakeEvery = std::chrono::milliseconds(5);
 // SDL's close waits for its mixing thread, and that thread can sleep until
 // the sound server next asks for samples: most of a second for a new stream
 // on a PulseAudio server. Until the close returns, the thread's sleep is
-// interrupted every few ms, so it sees the close and ends.
-void CloseMixing() {
-  const std::vector<pid_t> threads = std::move(OutputThreads);
-  OutputThreads.clear();
+// interrupted every few ms, so it sees the close and ends. Then the audio
+// subsystem goes too, so that a later open starts from scratch.
+void CloseDevice(SDL_AudioDeviceID device) {
+  const std::vector<pid_t> threads = SdlPlaybackThreads();
   if (threads.empty()) {
-    Mix_CloseAudio();
-    return;
+    SDL_CloseAudioDevice(device);
+  } else {
+    struct sigaction wake {};
+    struct sigaction previous {};
+    wake.sa_handler = WakeSignalHandler;
+    sigemptyset(&wake.sa_mask);
+    wake.sa_flags = 0;  // no SA_RESTART: the interrupted wait returns
+    sigaction(WakeSignal, &wake, &previous);
+    std::atomic<bool> closed{false};
+    std::thread waker([&closed, &threads] {
+      const pid_t process = getpid();
+      while (!closed.load()) {
+        for (const pid_t thread : threads) syscall(SYS_tgkill, process, thread, WakeSignal);
+        std::this_thread::sleep_for(WakeEvery);
+      }
+    });
+    SDL_CloseAudioDevice(device);
+    closed.store(true);
+    waker.join();
+    sigaction(WakeSignal, &previous, nullptr);
   }
-  struct sigaction wake {};
-  struct sigaction previous {};
-  wake.sa_handler = WakeSignalHandler;
-  sigemptyset(&wake.sa_mask);
-  wake.sa_flags = 0;  // no SA_RESTART: the interrupted wait returns
-  sigaction(WakeSignal, &wake, &previous);
-  std::atomic<bool> closed{false};
-  std::thread waker([&closed, &threads] {
-    const pid_t process = getpid();
-    while (!closed.load()) {
-      for (const pid_t thread : threads) syscall(SYS_tgkill, process, thread, WakeSignal);
-      std::this_thread::sleep_for(WakeEvery);
-    }
-  });
-  Mix_CloseAudio();
-  closed.store(true);
-  waker.join();
-  sigaction(WakeSignal, &previous, nullptr);
-}
-
-void CloseOutput() {
-  CloseMixing();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// An output the availability check opened and no mixer has taken yet.
-// SDL's audio state is process-wide; this only mirrors it.
-bool ProbedOutputHeld = false;
+// SDL keeps per-thread data (its error text) that only its own threads give
+// back when they end; ours give it back themselves.
+struct TSdlThreadData {
+  TSdlThreadData() = default;
+  TSdlThreadData(const TSdlThreadData&) = delete;
+  TSdlThreadData& operator=(const TSdlThreadData&) = delete;
+  ~TSdlThreadData() { SDL_TLSCleanup(); }
+};
 
-bool OutputOpen() {
-  int rate = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  return Mix_QuerySpec(&rate, &format, &channels) != 0;
+// The mixer of the one TWaveMix alive, for the volume functions (game's
+// thread only).
+audio::TSoftMixer* CurrentMixer = nullptr;
+
+}  // namespace
+
+// ---- The output: the device and the threads that look after it.
+
+class TWaveMix::TOutput {
+ public:
+  TOutput() : Mixer(std::make_shared<audio::TSoftMixer>(OutputRate, OutputChannels)) {}
+  ~TOutput() { Stop(); }
+  TOutput(const TOutput&) = delete;
+  TOutput& operator=(const TOutput&) = delete;
+
+  // Starts the supervisor; `self` is this output (the opening thread keeps
+  // it alive for as long as it runs).
+  void Begin(const std::shared_ptr<TOutput>& self) {
+    Supervisor = std::thread([this, weak = std::weak_ptr<TOutput>(self)] { Supervise(weak); });
+  }
+
+  // Closes the device and ends the supervisor; never waits for an open
+  // still under way.
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> hold(Lock);
+      StopWanted = true;
+    }
+    Changed.notify_all();
+    if (Supervisor.joinable()) Supervisor.join();
+  }
+
+  TOutputState State() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return Now;
+  }
+
+  TOutputState WaitWhileOpening(std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> hold(Lock);
+    Changed.wait_for(hold, limit, [this] {
+      return Now != TOutputState::Opening && Now != TOutputState::NotAnswering;
+    });
+    return Now;
+  }
+
+  bool Playing() const { return IsPlaying.load(); }
+  audio::TSoftMixer& SoftMixer() { return *Mixer; }
+  std::atomic<TMixObserver> Observer{nullptr};
+
+ private:
+  static void MixCallback(void* userdata, Uint8* stream, int length) {
+    auto* output = static_cast<TOutput*>(userdata);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const int32_t frames = length / static_cast<int>(sizeof(int16_t) * OutputChannels);
+    output->Mixer->Mix(samples, frames);
+    if (const TMixObserver observer = output->Observer.load()) observer(samples, frames);
+  }
+
+  // One attempt to open the device, on a thread of its own. It holds the
+  // output alive: if nobody waits for it any more (the game closed
+  // meanwhile), it closes what it opened itself.
+  static void OpenAttempt(std::shared_ptr<TOutput> self) {
+    const TSdlThreadData threadData;
+    SDL_AudioDeviceID device = 0;
+    if (InitSdlSubsystem(SDL_INIT_AUDIO)) {
+      // Nobody reads these, and they would pile up in SDL's event queue.
+      SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+      SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+      SDL_AudioSpec wanted{};
+      wanted.freq = OutputRate;
+      wanted.format = AUDIO_S16SYS;
+      wanted.channels = OutputChannels;
+      wanted.samples = MixStepSamples;
+      wanted.callback = MixCallback;
+      wanted.userdata = self.get();
+      // No changes allowed: SDL converts to the device itself. It opens
+      // paused; the supervisor starts it.
+      device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+      if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::unique_lock<std::mutex> hold(self->Lock);
+    if (self->Abandoned) {
+      hold.unlock();
+      if (device != 0) CloseDevice(device);
+      return;
+    }
+    self->Opened = device;
+    self->AttemptDone = true;
+    hold.unlock();
+    self->Changed.notify_all();
+  }
+
+  void SetState(TOutputState state) {
+    {
+      const std::lock_guard<std::mutex> hold(Lock);
+      Now = state;
+    }
+    Changed.notify_all();
+  }
+
+  // Waits for the attempt under way; 0 when it failed or a stop came first
+  // (then *stopped is set).
+  SDL_AudioDeviceID AwaitAttempt(bool firstOpen, bool* stopped) {
+    std::unique_lock<std::mutex> hold(Lock);
+    const auto settled = [this] { return AttemptDone || StopWanted; };
+    if (!Changed.wait_for(hold, OpenPatience, settled)) {
+      if (firstOpen) {
+        Now = TOutputState::NotAnswering;
+        Changed.notify_all();
+        Say("the sound output does not answer; the game plays without sound until it does");
+      }
+      Changed.wait(hold, settled);
+    }
+    *stopped = StopWanted;
+    if (!AttemptDone) {
+      Abandoned = true;  // the attempt closes what it opens
+      return 0;
+    }
+    AttemptDone = false;
+    return Opened;
+  }
+
+  // Plays until the device is lost (true) or a stop is wanted (false).
+  bool Watch(SDL_AudioDeviceID device) {
+    std::unique_lock<std::mutex> hold(Lock);
+    while (!Changed.wait_for(hold, WatchEvery, [this] { return StopWanted; })) {
+      hold.unlock();
+      const bool lost = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+      hold.lock();
+      if (lost) return !StopWanted;
+    }
+    return false;
+  }
+
+  void Supervise(const std::weak_ptr<TOutput>& weak) {
+    const TSdlThreadData threadData;
+    bool everOpen = false;
+    for (;;) {
+      {
+        // Only the attempt holds the output: the owner stops this thread
+        // before it lets go, and must be the one to end it.
+        std::shared_ptr<TOutput> self = weak.lock();
+        if (self == nullptr) return;
+        std::thread(OpenAttempt, std::move(self)).detach();
+      }
+      bool stopped = false;
+      const SDL_AudioDeviceID device = AwaitAttempt(!everOpen, &stopped);
+      if (stopped) {
+        if (device != 0) CloseDevice(device);
+        return;
+      }
+      if (device == 0) {
+        if (!everOpen) {
+          SetState(TOutputState::Failed);
+          return;
+        }
+        std::unique_lock<std::mutex> hold(Lock);
+        if (Changed.wait_for(hold, RetryEvery, [this] { return StopWanted; })) return;
+        continue;
+      }
+      if (!everOpen) {
+        // A lost output is looked for again on the same driver: falling back
+        // to another (ALSA beside a restarting PulseAudio server) could hold
+        // the device the server needs.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver != nullptr && SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr)
+          SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+      }
+      everOpen = true;
+      Mixer->Reset();  // nothing from before the open plays late
+      SDL_PauseAudioDevice(device, 0);
+      IsPlaying.store(true);
+      SetState(TOutputState::Open);
+      const bool lost = Watch(device);
+      IsPlaying.store(false);
+      if (lost) SetState(TOutputState::Lost);
+      CloseDevice(device);
+      if (!lost) return;
+      Say("the sound output was lost; sound comes back once it opens again");
+    }
+  }
+
+  const std::shared_ptr<audio::TSoftMixer> Mixer;
+  std::thread Supervisor;
+  std::atomic<bool> IsPlaying{false};
+
+  mutable std::mutex Lock;
+  mutable std::condition_variable Changed;
+  TOutputState Now = TOutputState::Opening;
+  bool StopWanted = false;
+  bool Abandoned = false;
+  bool AttemptDone = false;
+  SDL_AudioDeviceID Opened = 0;
+};
+
+namespace {
+
+// An output begun by SoundOutputAvailable that no mixer has taken yet.
+std::shared_ptr<TWaveMix::TOutput> Probed;
+
+std::shared_ptr<TWaveMix::TOutput> BeginOutput() {
+  auto output = std::make_shared<TWaveMix::TOutput>();
+  output->Begin(output);
+  return output;
 }
 
 }  // namespace
 
 bool SoundOutputAvailable() {
-  if (!ProbedOutputHeld) ProbedOutputHeld = OpenOutput();
-  return ProbedOutputHeld;
+  if (Probed == nullptr) Probed = BeginOutput();
+  return Probed->State() != TOutputState::Failed;
 }
 
 void CloseProbedOutput() {
-  if (!ProbedOutputHeld) return;
-  ProbedOutputHeld = false;
-  CloseOutput();
+  if (Probed == nullptr) return;
+  Probed->Stop();
+  Probed.reset();
 }
 
-// SDL_mixer's master volume has 128 steps; 65535 maps to all of them.
 void SetOutputVolume(uint16_t level) {
-  if (!OutputOpen()) return;
-  Mix_MasterVolume(static_cast<int>((uint32_t{level} * MIX_MAX_VOLUME + 32767) / 65535));
+  if (CurrentMixer != nullptr) CurrentMixer->SetVolume(level);
 }
 
 uint16_t OutputVolume() {
-  if (!OutputOpen()) return 65535;
-  const auto steps = static_cast<uint32_t>(Mix_MasterVolume(-1));
-  return static_cast<uint16_t>((steps * 65535 + MIX_MAX_VOLUME / 2) / MIX_MAX_VOLUME);
+  return CurrentMixer != nullptr ? CurrentMixer->Volume() : 65535;
 }
 
+// ---- The mixer.
+
 std::unique_ptr<TWaveMix> TWaveMix::Create() {
-  if (ProbedOutputHeld)
-    ProbedOutputHeld = false;  // the mixer owns it from here
-  else if (!OpenOutput())
-    return nullptr;
-  Mix_AllocateChannels(ChannelCount);
-  Mix_HaltChannel(-1);
-  TOutputFormat format;
-  Uint16 sampleFormat = 0;
-  int rate = 0;
-  int channels = 0;
-  Mix_QuerySpec(&rate, &sampleFormat, &channels);
-  format.Rate = rate;
-  format.Channels = channels;
-  format.BufferSamples = MixStepSamples;
-  return std::unique_ptr<TWaveMix>(new TWaveMix(format));
+  std::shared_ptr<TOutput> output = Probed != nullptr ? std::move(Probed) : BeginOutput();
+  Probed.reset();
+  return std::unique_ptr<TWaveMix>(new TWaveMix(std::move(output)));
+}
+
+TWaveMix::TWaveMix(std::shared_ptr<TOutput> output) : Output(std::move(output)) {
+  CurrentMixer = &Output->SoftMixer();
 }
 
 TWaveMix::~TWaveMix() {
-  Mix_HaltChannel(-1);
-  CloseOutput();
+  if (CurrentMixer == &Output->SoftMixer()) CurrentMixer = nullptr;
+  Output->SoftMixer().SetActive(false);
+  Output->Stop();
 }
 
-TWaveHandle TWaveMix::OpenWave(const void* image, size_t size) {
-  if (image == nullptr || size == 0 || size > INT32_MAX) return nullptr;
-  SDL_RWops* source = SDL_RWFromConstMem(image, static_cast<int>(size));
-  if (source == nullptr) return nullptr;
-  return Mix_LoadWAV_RW(source, 1);  // frees source in every case
+TWaveHandle TWaveMix::OpenWave(const void* image, size_t size, int32_t seamSamples) {
+  return Output->SoftMixer().OpenClip(image, size, seamSamples);
 }
 
 void TWaveMix::FreeWave(TWaveHandle wave) {
-  if (wave != nullptr) Mix_FreeChunk(wave);
+  if (wave != NoWave) Output->SoftMixer().FreeClip(wave);
 }
 
 void TWaveMix::Play(int32_t channel, TWaveHandle wave) {
-  if (!Active || wave == nullptr || channel < 0 || channel >= ChannelCount) return;
-  // On a busy channel this stops the old clip and starts the new one from
-  // its beginning; loops 0 plays it once.
-  Mix_PlayChannel(channel, wave, 0);
+  // A start while nothing plays would sound late, once the output opens.
+  if (Output->Playing()) Output->SoftMixer().Play(channel, wave);
 }
 
-void TWaveMix::SetActivated(bool active) {
-  Active = active;
-  // A paused channel still counts as playing and would resume later:
-  // halting drops the clips, so nothing started in the background comes back.
-  if (!active) Mix_HaltChannel(-1);
+void TWaveMix::SetActivated(bool active) { Output->SoftMixer().SetActive(active); }
+
+bool TWaveMix::Activated() const { return Output->SoftMixer().Active(); }
+
+TOutputState TWaveMix::State() const { return Output->State(); }
+
+TOutputState TWaveMix::WaitWhileOpening(std::chrono::milliseconds limit) const {
+  return Output->WaitWhileOpening(limit);
 }
+
+TOutputFormat TWaveMix::Format() const { return {OutputRate, OutputChannels, MixStepSamples}; }
+
+int32_t TWaveMix::MixLatencyFrames() const { return Output->SoftMixer().Latency(); }
+
+void TWaveMix::SetMixObserver(TMixObserver observer) { Output->Observer.store(observer); }
 
 }  // namespace pebblon

@@ -1,80 +1,110 @@
-// wave_mixer.h -- TWaveMix: five channels of short clips mixed by SDL2_mixer.
+// wave_mixer.h -- TWaveMix: the game's five-channel mixer (audio/soft_mixer)
+// playing on an SDL audio output.
 //
-// One mixer per program. It plays on the program's own audio output, which
-// SDL opens by its usual rules (SDL_AUDIODRIVER, AUDIODEV); mixing and the
-// device work run on SDL's audio thread, and nothing here ever waits for it
-// beyond the few microseconds one mix step holds the mixer lock.
+// SDL only opens the device and calls the mixer from its audio thread. The
+// output opens on a thread of its own, so a sound server that does not
+// answer holds neither the window nor the close; an output that is lost (the
+// server restarted, the device unplugged) is opened again once it can be.
+// Nothing here waits for SDL's audio thread beyond a few field copies.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-struct Mix_Chunk;
-
 namespace pebblon {
 
-// What the opened output runs at (for tests and the measurements).
+namespace audio {
+class TSoftMixer;
+}
+
+// What the output runs at (SDL converts to the device, so it never varies).
 struct TOutputFormat {
   int32_t Rate = 0;           // samples per second and channel
   int32_t Channels = 0;       // 1 mono, 2 stereo
   int32_t BufferSamples = 0;  // samples per mix step: the mixer's latency step
 };
 
-// A clip opened in the mixer: converted once to the output's format.
-using TWaveHandle = Mix_Chunk*;
+enum class TOutputState : int32_t {
+  Opening,       // the first open is under way
+  NotAnswering,  // it has taken over OpenPatience: silent until it finishes
+  Open,          // playing
+  Lost,          // it was open and went away; opened again when it can be
+  Failed,        // it did not open: silent for the run
+};
 
-// Whether an audio output can be opened: SDL's audio subsystem starts and a
-// device opens. Asks the output itself rather than counting listed devices,
-// since a sound server often plays while no device is listed. A device that
-// opened stays open for the next TWaveMix::Create to take over (closing one
-// waits for SDL's audio thread, 20-160 ms on a busy machine);
-// CloseProbedOutput closes it when no mixer will follow.
+// The time after which a first open that has not finished is reported (one
+// line on standard error) and counted as no output.
+constexpr std::chrono::milliseconds OpenPatience{2000};
+
+// Starts opening the program's audio output (SDL's usual rules:
+// SDL_AUDIODRIVER, AUDIODEV) on a thread of its own and returns at once:
+// false only when it has failed already. TWaveMix::Create takes the output
+// over; CloseProbedOutput closes it when no mixer will follow.
 bool SoundOutputAvailable();
 void CloseProbedOutput();
 
 // The program's own output volume, 0..65535 (never the system mixer). Acts
-// only while an output is open; otherwise it leaves everything alone and
-// reads as 65535.
+// while a mixer exists, whatever its output's state; otherwise it leaves
+// everything alone and reads as 65535.
 void SetOutputVolume(uint16_t level);
 uint16_t OutputVolume();
+
+// A clip opened in the mixer; NoWave for none.
+using TWaveHandle = int32_t;
+constexpr TWaveHandle NoWave = -1;
 
 class TWaveMix {
  public:
   static constexpr int32_t ChannelCount = 5;
 
-  // Opens the output (or takes over the one SoundOutputAvailable opened)
-  // with five channels (ids 0-4), deactivated. Nothing when the output
-  // cannot be opened.
+  // The mixer with five channels (ids 0-4), deactivated, on the output
+  // SoundOutputAvailable began opening (or a new one). Never waits for it.
   static std::unique_ptr<TWaveMix> Create();
-  // Halts every channel and closes the output. Free the waves first.
+  // Closes the output. An open still under way is left to finish (or not)
+  // on its own thread: the close never waits for it.
   ~TWaveMix();
   TWaveMix(const TWaveMix&) = delete;
   TWaveMix& operator=(const TWaveMix&) = delete;
 
-  // A clip from a complete RIFF WAVE image in memory; the image may go
-  // away afterwards. Nothing when the image is not a wave SDL can read.
-  TWaveHandle OpenWave(const void* image, size_t size);
-  // Releases a clip (a playing channel stops first). Nothing for nullptr.
+  // A clip from a complete RIFF WAVE image in memory, converted once to the
+  // output's rate; the image may go away afterwards. seamSamples: the loop
+  // length (at the image's rate) of a clip built to be restarted while it
+  // plays, 0 for none. NoWave when the image is not a wave the mixer reads.
+  TWaveHandle OpenWave(const void* image, size_t size, int32_t seamSamples = 0);
+  // Forgets a clip (a channel playing it plays on to its end). Nothing for NoWave.
   void FreeWave(TWaveHandle wave);
 
-  // Plays wave once on channel 0..4, cutting whatever that channel played;
-  // the other channels play on. Dropped while deactivated, for a channel
-  // out of range and for nullptr.
+  // Plays wave once on channel 0..4 (the restart rule: audio::TSoftMixer::
+  // Play). Dropped while deactivated, while the output is not open, for a
+  // channel out of range and for NoWave.
   void Play(int32_t channel, TWaveHandle wave);
 
   // Activated: plays. Deactivated: every channel stops at once and starts
   // are dropped, not queued.
   void SetActivated(bool active);
-  bool Activated() const { return Active; }
+  bool Activated() const;
 
-  TOutputFormat Format() const { return OutputFormat; }
+  TOutputState State() const;
+  // Waits until the output has opened or failed, or `limit` passes; the
+  // state then. For tests and measurements.
+  TOutputState WaitWhileOpening(std::chrono::milliseconds limit) const;
+
+  TOutputFormat Format() const;
+  // Frames from a start to its first sample in the mixed output.
+  int32_t MixLatencyFrames() const;
+
+  // Called on the audio thread after each mix step with what was mixed
+  // (interleaved frames); nullptr for none. For measurements.
+  using TMixObserver = void (*)(const int16_t* out, int32_t frames);
+  void SetMixObserver(TMixObserver observer);
+
+  class TOutput;  // the output and its threads
 
  private:
-  explicit TWaveMix(const TOutputFormat& format) : OutputFormat(format) {}
-
-  TOutputFormat OutputFormat;
-  bool Active = false;
+  explicit TWaveMix(std::shared_ptr<TOutput> output);
+  std::shared_ptr<TOutput> Output;
 };
 
 }  // namespace pebblon

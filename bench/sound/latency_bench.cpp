@@ -2,12 +2,13 @@
 //
 // Runs the mixer on SDL's disk driver, starts a short clip 60 times at
 // random moments and times, for each start, the call against the end of the
-// mix step that holds the clip's first sample (taken from a post-mix hook).
-// The output file confirms where each clip landed. What a sound card adds
-// on top is its own queue (SDL keeps about two mix steps there).
+// mix step that holds the clip's first sample. The mixer's observer sees
+// each step as it is mixed and finds the starts in it (sound after
+// silence). What a sound card adds on top is its own queue (SDL keeps about
+// two mix steps there).
 #include "wave_mixer.h"
 
-#include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -25,21 +25,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct TStep {
-  int64_t FirstFrame;
+// A start as the observer found it: the step's end, and where in the step.
+struct TOnset {
   Clock::time_point Mixed;
+  int32_t FrameInStep;
+  int64_t Step;
 };
-std::array<TStep, 1 << 16> Steps;
-std::atomic<int32_t> StepCount{0};
-std::atomic<int64_t> FramesMixed{0};
+std::array<TOnset, 1024> Onsets;
+std::atomic<int32_t> OnsetCount{0};
+std::atomic<int64_t> StepsMixed{0};
+bool Sounding = false;  // the audio thread's own
 
-void CountStep(void*, Uint8*, int len) {
-  const int64_t first = FramesMixed.fetch_add(len / 4);
-  const int32_t i = StepCount.load();
-  if (i < static_cast<int32_t>(Steps.size())) {
-    Steps[static_cast<size_t>(i)] = {first, Clock::now()};
-    StepCount.store(i + 1);
+void FindStarts(const int16_t* out, int32_t frames) {
+  const Clock::time_point now = Clock::now();
+  const int64_t step = StepsMixed.load();
+  for (int32_t i = 0; i < frames; ++i) {
+    const bool loud = out[2 * i] != 0;
+    if (loud && !Sounding) {
+      const int32_t n = OnsetCount.load();
+      if (n < static_cast<int32_t>(Onsets.size())) {
+        Onsets[static_cast<size_t>(n)] = {now, i, step};
+        OnsetCount.store(n + 1);
+      }
+    }
+    Sounding = loud;
   }
+  StepsMixed.store(step + 1);
 }
 
 std::vector<uint8_t> Clip() {  // 30 ms of a constant level, 8-bit mono 11025 Hz
@@ -60,68 +71,59 @@ int main() {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   std::unique_ptr<pebblon::TWaveMix> mixer = pebblon::TWaveMix::Create();
-  if (!mixer) {
+  if (mixer->WaitWhileOpening(std::chrono::seconds(10)) != pebblon::TOutputState::Open) {
     std::fprintf(stderr, "latency_bench: the disk output did not open\n");
     return 1;
   }
   const pebblon::TOutputFormat format = mixer->Format();
-  Mix_SetPostMix(CountStep, nullptr);
+  mixer->SetMixObserver(FindStarts);
   const std::vector<uint8_t> image = Clip();
-  pebblon::TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  const pebblon::TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
   mixer->SetActivated(true);
 
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> pause(80, 160);
   struct TCall {
-    int64_t FramesBefore;
     Clock::time_point At;
+    int64_t StepsBefore;
   };
   std::vector<TCall> calls;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (int i = 0; i < 60; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-    calls.push_back({FramesMixed.load(), Clock::now()});
+    calls.push_back({Clock::now(), StepsMixed.load()});
     mixer->Play(0, clip);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Mix_SetPostMix(nullptr, nullptr);
+  mixer->SetMixObserver(nullptr);
+  const int32_t latency = mixer->MixLatencyFrames();
   mixer->FreeWave(clip);
   mixer.reset();
-
-  // Starts in the output: silence followed by sound.
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int64_t> onsets;
-  int16_t frame[2];
-  bool sounding = false;
-  for (int64_t at = 0; in.read(reinterpret_cast<char*>(frame), sizeof frame); ++at) {
-    const bool loud = frame[0] != 0;
-    if (loud && !sounding) onsets.push_back(at);
-    sounding = loud;
-  }
   std::remove(file.c_str());
-  if (onsets.size() != calls.size()) {
-    std::fprintf(stderr, "latency_bench: %zu starts found for %zu calls\n", onsets.size(), calls.size());
+
+  const auto found = static_cast<size_t>(OnsetCount.load());
+  if (found != calls.size()) {
+    std::fprintf(stderr, "latency_bench: %zu starts found for %zu calls\n", found, calls.size());
     return 1;
   }
   std::vector<double> ms;
-  const int32_t steps = StepCount.load();
+  int32_t latestInStep = 0;
+  int32_t inNextStep = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
-    // The mix step that begins at the clip's first frame.
-    for (int32_t s = 0; s < steps; ++s) {
-      const TStep& step = Steps[static_cast<size_t>(s)];
-      if (step.FirstFrame == onsets[i]) {
-        ms.push_back(std::chrono::duration<double, std::milli>(step.Mixed - calls[i].At).count());
-        break;
-      }
-    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Onsets[i].Mixed - calls[i].At).count());
+    latestInStep = std::max(latestInStep, Onsets[i].FrameInStep);
+    // The step being mixed at the call (or the next one, if none was).
+    if (Onsets[i].Step <= calls[i].StepsBefore) ++inNextStep;
   }
   std::sort(ms.begin(), ms.end());
   const double stepMs = 1000.0 * format.BufferSamples / format.Rate;
-  std::printf("output %d Hz, %d channels, mix step %d samples = %.1f ms\n", format.Rate,
-              format.Channels, format.BufferSamples, stepMs);
+  std::printf("output %d Hz, %d channels, mix step %d samples = %.1f ms; limiter look-ahead %d samples\n",
+              format.Rate, format.Channels, format.BufferSamples, stepMs, latency);
   std::printf("call to mixed, %zu starts: min %.1f ms, median %.1f ms, p90 %.1f ms, max %.1f ms\n",
               ms.size(), ms.front(), ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
-  std::printf("with a device queue of two mix steps: at most %.1f ms + %.1f ms\n", ms.back(),
-              2 * stepMs);
+  std::printf("%d of %zu starts in the first step mixed after the call (the others: called while a\n"
+              "step was being mixed), each at sample %d of its step or earlier\n",
+              inNextStep, calls.size(), latestInStep);
+  std::printf("with a device queue of two mix steps: at most %.1f ms + %.1f ms\n", ms.back(), 2 * stepMs);
   return 0;
 }

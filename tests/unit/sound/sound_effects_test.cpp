@@ -47,6 +47,7 @@ class SoundEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Effects.CreateMixer();
+    ASSERT_EQ(Effects.Mix()->WaitWhileOpening(10s), TOutputState::Open);
     ASSERT_TRUE(Output.WaitForFrames(50 * FramesPerMs));
     ApplyVolume(100);
   }
@@ -130,8 +131,9 @@ TEST(VolumeLevelTest, PercentToLevelClampedToTheRange) {
 TEST(NoOutputTest, EveryOperationLeavesTheSoundSystemAlone) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   TSoundEffects effects(SoundOutputAvailable());
-  EXPECT_FALSE(effects.SoundAvailable());
   effects.CreateMixer();
+  if (effects.Mix() != nullptr) effects.Mix()->WaitWhileOpening(10s);
+  EXPECT_FALSE(effects.SoundAvailable());
   effects.LoadSounds(EffectClip);
   effects.SetActivated(true);
   effects.SoundEffect(seCrash);
@@ -277,6 +279,11 @@ TEST(NoOutputDialogTest, TestButtonsDoNothingAndTheSliderStillSetsTheVolume) {
     if (button->text() == "Test") button->click();
   form.findChild<QSlider*>("TrackBar1")->setValue(4);
   EXPECT_EQ(sound.SoundVolume, 40);
+  CloseProbedOutput();
+  // The attempt to open, on its own thread, leaves SDL's audio as it was.
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (SDL_WasInit(SDL_INIT_AUDIO) != 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(10ms);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 

@@ -1,5 +1,6 @@
 // wave_mixer_test.cpp -- the mixer on SDL's disk driver: what reaches the
-// output when clips are started, restarted, mixed, silenced and turned down.
+// output when clips are started, restarted, mixed, silenced and turned down,
+// and outputs that stall, go away, come back or never open.
 #include "wave_fixture.h"
 #include "wave_mixer.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 
 namespace pebblon::test {
 namespace {
@@ -41,7 +43,7 @@ class WaveMixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Mixer = TWaveMix::Create();
-    ASSERT_NE(Mixer, nullptr);
+    ASSERT_EQ(Mixer->WaitWhileOpening(10s), TOutputState::Open);
     SetOutputVolume(65535);
     // Let the output start before anything plays, so a clip never lands in
     // the file's first bytes by accident.
@@ -54,7 +56,7 @@ class WaveMixerTest : public ::testing::Test {
 
   TWaveHandle Open(const std::vector<uint8_t>& image) {
     TWaveHandle wave = Mixer->OpenWave(image.data(), image.size());
-    if (wave != nullptr) Waves.push_back(wave);
+    if (wave != NoWave) Waves.push_back(wave);
     return wave;
   }
 
@@ -159,7 +161,7 @@ TEST_F(WaveMixerTest, OutOfRangeChannelsAndMissingWavesPlayNothing) {
   TWaveHandle clip = Open(MarkerClip(100, 300));
   Mixer->Play(5, clip);
   Mixer->Play(-1, clip);
-  Mixer->Play(0, nullptr);
+  Mixer->Play(0, NoWave);
   EXPECT_EQ(Peak(ReadAfter(800)), 0);
 }
 
@@ -199,39 +201,95 @@ TEST_F(WaveMixerTest, ImagesThatAreNotWavesDoNotOpen) {
   notRiff[0] = 'X';
   std::vector<uint8_t> noise(500, 0x5a);
   for (const auto* image : {&truncated, &notRiff, &noise})
-    EXPECT_EQ(Mixer->OpenWave(image->data(), image->size()), nullptr);
-  EXPECT_EQ(Mixer->OpenWave(nullptr, 100), nullptr);
-  EXPECT_NE(Open(good), nullptr);
+    EXPECT_EQ(Mixer->OpenWave(image->data(), image->size()), NoWave);
+  EXPECT_EQ(Mixer->OpenWave(nullptr, 100), NoWave);
+  EXPECT_NE(Open(good), NoWave);
 }
 
+// Waits until SDL's audio is gone again (an abandoned open closes what it
+// opened on its own thread).
+bool AudioQuitWithin(std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// Waits until the mixer's output is in `state`; false on time-out.
+bool ReachesState(const TWaveMix& mixer, TOutputState state, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (mixer.State() != state) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// Reads a named pipe as a sound server takes samples; can stop reading for
+// a while (a hung server) and hang up (a server gone).
+class TPipeReader {
+ public:
+  explicit TPipeReader(std::string path) : Path(std::move(path)) {}
+  ~TPipeReader() { Join(); }
+  // Opens the pipe (waiting for the writer), reads `frames` frames (or up
+  // to the writer's close), stalls for `stall`, then closes.
+  void Start(int64_t frames, std::chrono::milliseconds stall) {
+    Thread = std::thread([this, frames, stall] {
+      const int fd = open(Path.c_str(), O_RDONLY);
+      char buffer[4096];
+      for (int64_t got = 0; got < frames * 4;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        Bytes.insert(Bytes.end(), buffer, buffer + n);
+        got += n;
+      }
+      std::this_thread::sleep_for(stall);
+      close(fd);
+      Closed = true;
+    });
+  }
+  void Join() {
+    if (Thread.joinable()) Thread.join();
+  }
+  // The peak of what was read (after Join).
+  int32_t Peak() const {
+    int32_t peak = 0;
+    for (size_t i = 0; i + 1 < Bytes.size(); i += 2) {
+      const auto sample = static_cast<int16_t>(static_cast<uint8_t>(Bytes[i]) | Bytes[i + 1] << 8);
+      peak = std::max(peak, std::abs(int32_t{sample}));
+    }
+    return peak;
+  }
+  std::atomic<bool> Closed{false};
+
+ private:
+  std::vector<char> Bytes;
+  std::string Path;
+  std::thread Thread;
+};
+
 // The output stalls (its reader stops reading, as a hung sound server does)
-// and then goes away (the reader closes, as an unplugged device): the
-// mixer's audio thread is stuck in its write or finds the device lost, and
-// the game's calls must not wait for it meanwhile.
-TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGame) {
+// and then goes away (the reader closes, as a server that died): the mixer's
+// audio thread is stuck in its write or finds the device lost, and the
+// game's calls must not wait for it meanwhile. When a reader comes back,
+// the output opens again and plays.
+TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGameAndComesBack) {
+  // A sound server's socket never raises SIGPIPE in the game; SDL's disk
+  // driver writing to a pipe whose reader left would.
+  std::signal(SIGPIPE, SIG_IGN);
   TDiskOutput folder;
   const std::string fifo = folder.Folder + "/pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
-  std::atomic<bool> closed{false};
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char buffer[4096];
-    // About 0.3 s of output, then nothing read for 1.5 s, then gone.
-    for (int64_t got = 0; got < 300 * FramesPerMs * 4;) {
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got += n;
-    }
-    std::this_thread::sleep_for(1500ms);
-    close(fd);
-    closed = true;
-  });
-  std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();  // opens the pipe: the reader is there
-  ASSERT_NE(mixer, nullptr);
+  TPipeReader first(fifo);
+  first.Start(300 * FramesPerMs, 1500ms);  // 0.3 s of output, 1.5 s of nothing, gone
+  std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
+  ASSERT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Open);
   const std::vector<uint8_t> image = MarkerClip(50, 200);
   TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
-  ASSERT_NE(clip, nullptr);
+  ASSERT_NE(clip, NoWave);
 
   using Clock = std::chrono::steady_clock;
   Clock::duration longest{};
@@ -244,20 +302,78 @@ TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGame) {
     longest = std::max(longest, Clock::now() - start);
     std::this_thread::sleep_for(10ms);
   }
-  reader.join();
-  EXPECT_TRUE(closed);
+  first.Join();
+  EXPECT_TRUE(first.Closed);
   // A call that waited on the stalled write would take the whole 1.5 s.
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500);
+  EXPECT_TRUE(ReachesState(*mixer, TOutputState::Lost, 5s));
+
+  // A reader again: the output opens once more and a sound plays on it.
+  SetOutputVolume(65535);
+  mixer->SetActivated(true);
+  TPipeReader second(fifo);
+  second.Start(INT64_MAX / 8, 0ms);  // until the mixer closes the output
+  ASSERT_TRUE(ReachesState(*mixer, TOutputState::Open, 10s));
+  std::this_thread::sleep_for(100ms);
+  mixer->Play(0, clip);
+  std::this_thread::sleep_for(1000ms);
   mixer->FreeWave(clip);
-  mixer.reset();  // closing a lost output returns
+  mixer.reset();
+  second.Join();
+  EXPECT_GT(second.Peak(), OutLow / 2) << "nothing played on the output opened again";
+  EXPECT_TRUE(AudioQuitWithin(5s));
 }
 
-// Outputs that cannot open: a driver SDL does not have, and the ALSA
-// driver on a machine without a sound card (the test machines have none).
-TEST(WaveOutputTest, NoOutputMeansNoMixerAndTheVolumeIsLeftAlone) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  EXPECT_FALSE(SoundOutputAvailable());
-  EXPECT_EQ(TWaveMix::Create(), nullptr);
+// An output whose open hangs (SDL's disk driver opening a pipe nobody reads,
+// as a sound server that does not answer): the mixer exists at once, plays
+// nothing, reports that the output does not answer, and its close does not
+// wait for the open.
+TEST(WaveOutputHungTest, AHungOpenHoldsNeitherTheStartNorTheClose) {
+  std::signal(SIGPIPE, SIG_IGN);  // as above
+  TDiskOutput folder;
+  const std::string fifo = folder.Folder + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
+  const std::vector<uint8_t> image = MarkerClip(50, 200);
+  const TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  mixer->SetActivated(true);
+  mixer->Play(0, clip);
+  SetOutputVolume(30000);
+  EXPECT_LT(Clock::now() - started, 500ms) << "the mixer waited for its output";
+  EXPECT_EQ(mixer->State(), TOutputState::Opening);
+  EXPECT_TRUE(ReachesState(*mixer, TOutputState::NotAnswering, 10s));
+
+  const auto closing = Clock::now();
+  mixer.reset();
+  EXPECT_LT(Clock::now() - closing, 500ms) << "the close waited for the open";
+
+  // The open finishes later (a reader comes): what it opened is closed again.
+  TPipeReader late(fifo);
+  late.Start(1, 0ms);
+  late.Join();
+  EXPECT_TRUE(AudioQuitWithin(10s));
+}
+
+// Outputs that cannot open: a driver SDL does not have, and the disk driver
+// with a file that cannot be made. Sound is off for good, and SDL's audio
+// is left as it was.
+TEST(WaveOutputTest, AnOutputThatCannotOpenFails) {
+  TDiskOutput folder;
+  for (const auto& [driver, file] : {std::pair{"no-such-driver", ""}, {"disk", "/nonexistent/out.raw"}}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("SDL_DISKAUDIOFILE", file, 1);
+    std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
+    EXPECT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Failed) << driver;
+    const std::vector<uint8_t> image = MarkerClip(0, 100);
+    mixer->SetActivated(true);
+    mixer->Play(0, mixer->OpenWave(image.data(), image.size()));
+    mixer.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << driver;
+  }
+  // No mixer at all: the volume is left alone.
   SetOutputVolume(100);
   EXPECT_EQ(OutputVolume(), 65535);
 }
@@ -267,19 +383,27 @@ TEST(WaveOutputTest, DriversThatPlayCountAsAvailable) {
     TDiskOutput output;  // a file for the disk driver
     setenv("SDL_AUDIODRIVER", driver, 1);
     EXPECT_TRUE(SoundOutputAvailable()) << driver;
-    CloseProbedOutput();
+    std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
+    EXPECT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Open) << driver;
+    mixer.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << driver;
   }
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SoundOutputAvailable();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(SoundOutputAvailable()) << "a failed output still counts";
+  CloseProbedOutput();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-// The mixer takes over the output the check opened: one device, and
+// The mixer takes over the output the check began to open: one device, and
 // closing the mixer closes it.
 TEST(WaveOutputTest, TheMixerTakesOverTheCheckedOutput) {
   TDiskOutput output;
   ASSERT_TRUE(SoundOutputAvailable());
   ASSERT_TRUE(output.WaitForFrames(10 * FramesPerMs));
   std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
-  ASSERT_NE(mixer, nullptr);
+  ASSERT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Open);
   const std::vector<uint8_t> image = MarkerClip(0, 200);
   TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
   mixer->SetActivated(true);
