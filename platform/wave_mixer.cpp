@@ -266,6 +266,8 @@ class TWaveMix::TOutput {
       }
       if (device == 0) {
         if (!everOpen) {
+          // No sound card is a normal case: this one line, and the game plays on.
+          Say("no sound output could be opened; playing without sound");
           SetState(TOutputState::Failed);
           return;
         }

@@ -105,13 +105,10 @@ int main(int argc, char* argv[]) {
   pebblon::TKeyState keys;
   pebblon::TJoysticks joysticks;
   pebblon::TPlatformServices platform{pump, keys, joysticks};
-  // Before any window exists: whether an audio output opens at all. No
+  // Before any window exists: the audio output starts opening beside it. No
   // sound card is a normal case: one line of ours, not libasound's eight.
   pebblon::QuietAlsaErrors();
   platform.SoundAvailable = pebblon::SoundOutputAvailable();
-  if (!platform.SoundAvailable) {
-    std::fprintf(stderr, "pebblon: no sound output could be opened; playing without sound\n");
-  }
 
   // The pictures are built into the program; they fail only in a broken build.
   std::string pictureError;

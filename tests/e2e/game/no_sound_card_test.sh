@@ -2,7 +2,7 @@
 # no_sound_card_test.sh -- a start on a machine without a sound card, as a
 # player's or CI's: SDL picks its output by itself (SDL_AUDIODRIVER unset),
 # finds no sound server and no card, and the game plays silently. What it
-# writes to stderr meanwhile is at most one line, its own; clearscores,
+# writes to stderr meanwhile is one line of its own saying so; clearscores,
 # started the same way, writes nothing.
 source "$(dirname "$0")/e2e_lib.sh"
 X_HELPER=${X_HELPER:?set X_HELPER to the x_helper binary}
@@ -26,9 +26,9 @@ running "$GAME_PID" || fail "the game ended"
 close_game
 
 lines=$(grep -c '' "$E2E_TMP/game.out" || true)
-if [ "$lines" -gt 1 ] || grep -v '^pebblon: ' "$E2E_TMP/game.out" | grep -q .; then
+if [ "$lines" -ne 1 ] || ! grep -q '^pebblon: .*without sound' "$E2E_TMP/game.out"; then
   cat "$E2E_TMP/game.out" >&2
-  fail "the game wrote $lines lines to stderr, not at most one of its own"
+  fail "the game wrote $lines lines to stderr, not the one saying it plays without sound"
 fi
 pass "started, played and closed; stderr: $lines line(s) $(head -n1 "$E2E_TMP/game.out")"
 
