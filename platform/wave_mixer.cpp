@@ -123,7 +123,7 @@ audio::TSoftMixer* CurrentMixer = nullptr;
 
 class TWaveMix::TOutput {
  public:
-  TOutput() : Mixer(std::make_shared<audio::TSoftMixer>(OutputRate, OutputChannels)) {}
+  TOutput() = default;
   ~TOutput() { Stop(); }
   TOutput(const TOutput&) = delete;
   TOutput& operator=(const TOutput&) = delete;
@@ -159,7 +159,7 @@ class TWaveMix::TOutput {
   }
 
   bool Playing() const { return IsPlaying.load(); }
-  audio::TSoftMixer& SoftMixer() { return *Mixer; }
+  audio::TSoftMixer& SoftMixer() { return Mixer; }
   std::atomic<TMixObserver> Observer{nullptr};
 
  private:
@@ -167,7 +167,7 @@ class TWaveMix::TOutput {
     auto* output = static_cast<TOutput*>(userdata);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int32_t frames = length / static_cast<int>(sizeof(int16_t) * OutputChannels);
-    output->Mixer->Mix(samples, frames);
+    output->Mixer.Mix(samples, frames);
     if (const TMixObserver observer = output->Observer.load()) observer(samples, frames);
   }
 
@@ -284,7 +284,7 @@ class TWaveMix::TOutput {
           SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
       }
       everOpen = true;
-      Mixer->Reset();  // nothing from before the open plays late
+      Mixer.Reset();  // nothing from before the open plays late
       SDL_PauseAudioDevice(device, 0);
       IsPlaying.store(true);
       SetState(TOutputState::Open);
@@ -297,7 +297,7 @@ class TWaveMix::TOutput {
     }
   }
 
-  const std::shared_ptr<audio::TSoftMixer> Mixer;
+  audio::TSoftMixer Mixer{OutputRate, OutputChannels};
   std::thread Supervisor;
   std::atomic<bool> IsPlaying{false};
 

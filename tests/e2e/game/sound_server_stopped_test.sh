@@ -19,9 +19,9 @@ WID=""
 wait_until 40 eval 'find_window "$GAME_PID" || ! running "$GAME_PID"' || fail "no window within 40 s"
 shown=$(( $(now_ms) - started ))
 running "$GAME_PID" || fail "the game ended: $(head -c 300 "$E2E_TMP/game.err")"
-# Without sound the window shows within a few hundred ms; the bound only
-# catches the wait for the server.
-[ "$shown" -lt 5000 ] || fail "the window appeared $shown ms after the start"
+# Without sound the window shows within a few hundred ms (seconds on a busy
+# machine); the bound only catches the wait for the server (30 s).
+[ "$shown" -lt 8000 ] || fail "the window appeared $shown ms after the start"
 pass "window $shown ms after the start, with the sound server stopped"
 focus_game
 
