@@ -21,12 +21,17 @@ set(PEBBLON_APP_ID com.quillfen.pebblon)
 # and Debian wants the package's name.
 set(PEBBLON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/pebblon)
 
+# The manual pages name the release: @PROJECT_VERSION@ in them is replaced.
+foreach(page pebblon.6 clearscores.6)
+  configure_file(${PEBBLON_DIST_DIR}/${page} ${CMAKE_BINARY_DIR}/dist/${page} @ONLY)
+endforeach()
+
 # Manual pages and the changelog are installed compressed, as Debian expects:
 # gzip -9 without a name or time stamp, so the same input gives the same bytes.
 set(pebblon_gzipped)
 foreach(source
-    ${PEBBLON_DIST_DIR}/pebblon.6
-    ${PEBBLON_DIST_DIR}/clearscores.6
+    ${CMAKE_BINARY_DIR}/dist/pebblon.6
+    ${CMAKE_BINARY_DIR}/dist/clearscores.6
     ${PEBBLON_DIST_DIR}/changelog)
   get_filename_component(name ${source} NAME)
   set(gz ${CMAKE_BINARY_DIR}/dist/${name}.gz)

@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
   // clear is loaded here and will be written back at the close.
   const pebblon::TGameMarker marker(pebblon::TStore::DefaultLocation());
 
-  // The application's title; the main window's own caption is "Pebblon 2.11".
+  // The application's title; the main window's own caption is "Pebblon <version>".
   QApplication::setApplicationName("Pebblon");
   QApplication::setWindowIcon(pebblon::ProgramIcon());
   // Closing the window first lets a running game unwind; the window then ends the loop.
