@@ -23,14 +23,18 @@ endfunction()
 
 if(PEBBLON_INSTALL_STEP STREQUAL "record")
   # Run inside cmake_install.cmake: CMAKE_INSTALL_PREFIX is this install's.
-  pebblon_clean_path(prefix "${CMAKE_INSTALL_PREFIX}")
+  # A relative prefix (`cmake --install . --prefix out`) is taken from where
+  # the install runs, as the install's own file copies take it.
+  get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  pebblon_clean_path(prefix "${prefix}")
   set(destdir "$ENV{DESTDIR}")
   set(created)
   foreach(dir IN LISTS PEBBLON_INSTALL_DIRS)
     if(NOT IS_ABSOLUTE "${dir}")
       set(dir "${prefix}/${dir}")
     endif()
-    pebblon_clean_path(dir "${destdir}${dir}")
+    get_filename_component(dir "${destdir}${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    pebblon_clean_path(dir "${dir}")
     # Up from the folder to the first one that exists: the install makes those.
     while(NOT EXISTS "${dir}" AND NOT IS_SYMLINK "${dir}")
       list(APPEND created "${dir}")

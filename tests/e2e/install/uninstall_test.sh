@@ -68,6 +68,14 @@ echo "ok: uninstall removed $(grep -c '^-- Removing: ' "$tmp/uninstall.log") fil
 grep -q 'Nothing to uninstall' "$tmp/uninstall.log" || fail "second uninstall: $(cat "$tmp/uninstall.log")"
 echo "ok: a second uninstall says there is nothing to uninstall"
 
+# --- a prefix given relative to the folder the install ran in -----------------
+(cd "$tmp" && cmake --install "$BUILD" --prefix relative/prefix >"$tmp/install.log" 2>&1) ||
+  fail "install to a relative prefix: $(tail -n 5 "$tmp/install.log")"
+[ -f "$tmp/relative/prefix/bin/pebblon" ] || fail "the relative prefix got no program"
+uninstall || fail "uninstall from a relative prefix: $(cat "$tmp/uninstall.log")"
+[ ! -e "$tmp/relative" ] || fail "left behind: $(find "$tmp/relative" | head -n 5)"
+echo "ok: an install to a relative prefix is uninstalled, its folders too"
+
 # --- a staged install is refused -----------------------------------------------
 stage=$tmp/stage
 DESTDIR=$stage cmake --install "$BUILD" --prefix /usr/local >"$tmp/install.log" 2>&1 ||
