@@ -3,8 +3,8 @@
 #
 # - At the start of every install (PEBBLON_INSTALL_STEP=record, run by an
 #   install rule; see PebblonInstall.cmake), it writes install_record.cmake
-#   into the build folder: the prefix, DESTDIR, and which of the folders the
-#   install fills do not exist yet. install_manifest.txt lists the files
+#   into the build folder: the prefix, DESTDIR, the folders the install
+#   fills, and which of them (and their parents) do not exist yet. install_manifest.txt lists the files
 #   only, and an empty /usr/local/bin that was there before must stay.
 # - The `uninstall` target runs it as a script: the files of
 #   install_manifest.txt are removed, then each folder the install created
@@ -12,7 +12,7 @@
 #
 # It refuses, removing nothing, when the manifest was written for a staged
 # install (DESTDIR, which cpack's staging uses too) or lists a file outside
-# the recorded prefix.
+# the folders the recorded install fills.
 
 # A path without "//", "/./" or a trailing slash, as the manifest spells it.
 function(pebblon_clean_path var path)
@@ -28,11 +28,14 @@ if(PEBBLON_INSTALL_STEP STREQUAL "record")
   get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   pebblon_clean_path(prefix "${prefix}")
   set(destdir "$ENV{DESTDIR}")
+  set(filled)
   set(created)
   foreach(dir IN LISTS PEBBLON_INSTALL_DIRS)
     if(NOT IS_ABSOLUTE "${dir}")
       set(dir "${prefix}/${dir}")
     endif()
+    pebblon_clean_path(dir "${dir}")
+    list(APPEND filled "${dir}")
     get_filename_component(dir "${destdir}${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     pebblon_clean_path(dir "${dir}")
     # Up from the folder to the first one that exists: the install makes those.
@@ -58,6 +61,7 @@ if(PEBBLON_INSTALL_STEP STREQUAL "record")
     "# Written by the install; read by the uninstall target.\n"
     "set(PEBBLON_INSTALLED_PREFIX [==[${prefix}]==])\n"
     "set(PEBBLON_INSTALLED_DESTDIR [==[${destdir}]==])\n"
+    "set(PEBBLON_INSTALLED_DIRS [==[${filled}]==])\n"
     "set(PEBBLON_CREATED_DIRS [==[${created}]==])\n")
   return()
 endif()
@@ -86,14 +90,24 @@ if(NOT PEBBLON_INSTALLED_DESTDIR STREQUAL "")
     "its prefix again, then uninstall.")
 endif()
 
+# Every file must lie in a folder this install fills: a manifest left by an
+# earlier install elsewhere (this one failed before writing its own) is not
+# this install's.
 file(STRINGS "${manifest}" files)
 foreach(file IN LISTS files)
   pebblon_clean_path(clean "${file}")
-  cmake_path(IS_PREFIX PEBBLON_INSTALLED_PREFIX "${clean}" inside)
-  if(NOT inside OR clean STREQUAL PEBBLON_INSTALLED_PREFIX)
+  set(inside FALSE)
+  foreach(dir IN LISTS PEBBLON_INSTALLED_DIRS)
+    cmake_path(IS_PREFIX dir "${clean}" in_dir)
+    if(in_dir AND NOT clean STREQUAL dir)
+      set(inside TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT inside)
     message(FATAL_ERROR "Not uninstalling: install_manifest.txt lists ${file}, outside "
-      "the install's prefix ${PEBBLON_INSTALLED_PREFIX} (the manifest is not the "
-      "install's own); nothing was removed.")
+      "the folders the last install (to ${PEBBLON_INSTALLED_PREFIX}) fills: the "
+      "manifest is not that install's own. Nothing was removed.")
   endif()
 endforeach()
 

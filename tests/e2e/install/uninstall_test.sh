@@ -3,8 +3,10 @@
 # `cmake --install` leaves the prefix as it was: the installed files and the
 # folders the install created are gone; folders that were there before, even
 # empty ones, stay, and so does a file put into an installed folder since.
-# A staged install (DESTDIR) is refused, with nothing removed; so is one the
-# user may not remove, which stays complete, ready for `sudo`.
+# A staged install (DESTDIR) is refused, with nothing removed, and so is a
+# manifest that an install which then failed did not replace; an install the
+# user may not remove stays complete, ready for `sudo`. A relative prefix
+# counts from where the install ran.
 set -euo pipefail
 BUILD=${PEBBLON_BUILD_DIR:?set PEBBLON_BUILD_DIR to the build folder}
 SOURCE=${PEBBLON_SOURCE_DIR:?set PEBBLON_SOURCE_DIR to the source folder}
@@ -75,6 +77,22 @@ echo "ok: a second uninstall says there is nothing to uninstall"
 uninstall || fail "uninstall from a relative prefix: $(cat "$tmp/uninstall.log")"
 [ ! -e "$tmp/relative" ] || fail "left behind: $(find "$tmp/relative" | head -n 5)"
 echo "ok: an install to a relative prefix is uninstalled, its folders too"
+
+# --- the manifest of an earlier install, after one that failed ----------------
+# The failed install (its prefix lies below a file) wrote no manifest: the
+# one left names the earlier install's files, which must stay.
+cmake --install "$BUILD" --prefix "$tmp/earlier" >"$tmp/install.log" 2>&1 ||
+  fail "install to $tmp/earlier: $(tail -n 5 "$tmp/install.log")"
+tree "$tmp/earlier" >"$tmp/earlier.tree"
+: >"$tmp/a-file"
+! cmake --install "$BUILD" --prefix "$tmp/a-file/prefix" >"$tmp/install.log" 2>&1 ||
+  fail "an install below a file succeeded"
+! uninstall || fail "the uninstall after a failed install succeeded: $(cat "$tmp/uninstall.log")"
+# (cmake wraps its messages: read them as one line)
+tr -s ' \n' ' ' <"$tmp/uninstall.log" | grep -q "not that install's own" || fail "after a failed install: $(cat "$tmp/uninstall.log")"
+tree "$tmp/earlier" | diff -u "$tmp/earlier.tree" - >"$tmp/diff" ||
+  fail "the refused uninstall removed the earlier install's files: $(cat "$tmp/diff")"
+echo "ok: after a failed install, the manifest of the one before is refused, its files kept"
 
 # --- a staged install is refused -----------------------------------------------
 stage=$tmp/stage
