@@ -45,5 +45,6 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PebblonPackageTime.cmake
 
 # Programs move to /usr/games in the package (see the script).
 set(CPACK_PEBBLON_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_PEBBLON_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PebblonDebLayout.cmake)
 include(CPack)

@@ -34,13 +34,14 @@ out=$(desktop-file-validate "$tmp/root/usr/share/applications/com.quillfen.pebbl
   [ -z "$out" ] || fail "packaged desktop entry: $out"
 file "$tmp/root/usr/games/pebblon" | grep -q ', stripped' || fail "the program is not stripped"
 
-# Errors and warnings fail, and so do the notes on missing hardening flags;
-# other informational tags do not.
+# Errors and warnings fail, and so do the notes on missing hardening flags
+# and on a compiler note left in the programs; other informational tags do not.
 lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$tmp/lintian.log")"
 ! grep ' hardening-' "$tmp/lintian.log" || fail "lintian: the programs lack hardening flags"
+! grep ' binary-has-unneeded-section' "$tmp/lintian.log" || fail "lintian: the programs keep sections Debian strips"
 echo "ok: $(basename "$deb"): Depends: $depends"
-echo "ok: lintian: no errors, warnings or hardening notes"
+echo "ok: lintian: no errors, warnings, hardening notes or unneeded sections"
 
 # cpack again, staging elsewhere, a second later at least.
 sleep 1
