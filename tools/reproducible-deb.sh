@@ -19,22 +19,23 @@ fi
 launcher=()
 [ "${CCACHE:-0}" = 1 ] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-# build NAME MTIME: clone the commit into $work/NAME/src with every file
-# dated MTIME, build it in $work/NAME/build, package it into $work/NAME/deb.
+# build NAME MTIME BUILD: clone the commit into $work/NAME/src with every
+# file dated MTIME, build it in BUILD, package it into $work/NAME/deb.
 build() {
-  local name=$1 mtime=$2 dir=$work/$1
+  local name=$1 mtime=$2 dir=$work/$1 bdir=$3
   git clone -q --shared --no-checkout "$source_dir" "$dir/src"
   git -C "$dir/src" checkout -q --detach "$commit"
   find "$dir/src" -path "$dir/src/.git" -prune -o -exec touch -h -d "$mtime" {} +
-  cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >"$dir/configure.log"
-  cmake --build "$dir/build" --target pebblon clearscores >"$dir/build.log"
-  cpack --config "$dir/build/CPackConfig.cmake" -G DEB -B "$dir/deb" >"$dir/cpack.log"
+  cmake -S "$dir/src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >"$dir/configure.log"
+  cmake --build "$bdir" --target pebblon clearscores >"$dir/build.log"
+  cpack --config "$bdir/CPackConfig.cmake" -G DEB -B "$dir/deb" >"$dir/cpack.log" 2>&1
   ls "$dir"/deb/*.deb
 }
 
 echo "building $commit twice in $work ..." >&2
-first=$(build a "2001-02-03 04:05:06")
-second=$(build second-folder "2022-11-12 13:14:15")
+# One build folder beside the source, one inside it (as build/release is).
+first=$(build a "2001-02-03 04:05:06" "$work/a/build")
+second=$(build second-folder "2022-11-12 13:14:15" "$work/second-folder/src/build/release")
 sha256sum "$first" "$second"
 if cmp -s "$first" "$second"; then
   echo "reproducible: the two packages are identical"
