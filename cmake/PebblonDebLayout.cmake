@@ -16,6 +16,12 @@ endif()
 foreach(program IN LISTS programs)
   get_filename_component(name "${program}" NAME)
   file(RENAME "${program}" "${gamesdir}/${name}")
+  # As Debian's own packaging strips: the compiler's version note goes too.
+  execute_process(COMMAND "${CPACK_PEBBLON_STRIP}" --remove-section=.comment "${gamesdir}/${name}"
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${CPACK_PEBBLON_STRIP} failed on ${gamesdir}/${name}")
+  endif()
 endforeach()
 file(REMOVE_RECURSE "${bindir}")
 

@@ -39,7 +39,12 @@ round. One or two players take turns, with the keyboard or joysticks; the
 ten best results stay in a high-score table, which the clearscores tool
 empties.")
 
+# Every time stamp in the package is the last commit's (see the script).
+set(CPACK_PEBBLON_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PebblonPackageTime.cmake)
+
 # Programs move to /usr/games in the package (see the script).
 set(CPACK_PEBBLON_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_PEBBLON_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PebblonDebLayout.cmake)
 include(CPack)

@@ -17,6 +17,11 @@ function(pebblon_add_subdirs parent)
   endforeach()
 endfunction()
 
+# CTest reads this directory's test files before those of the areas below:
+# the environment set there holds for listing and running every test.
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_CURRENT_LIST_DIR}/PebblonTestEnvironment.cmake)
+
 # A GoogleTest executable registered with CTest.
 function(pebblon_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})

@@ -61,7 +61,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Panel1->setFont(PixelFont("Comic Sans MS", 33, true));
   SetTextColour(*Panel1, QColor(128, 0, 0));
 
-  Label1 = new QLabel("Version 2.11", this);
+  Label1 = new QLabel("Version " PEBBLON_VERSION, this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(129, 80, 86, 16);
   Label1->setFont(PixelFont("MS Sans Serif", 13, true));

@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
                  qUtf8Printable(marker.Problem()));
   }
 
-  // The application's title; the main window's own caption is "Pebblon 2.11".
+  // The application's title; the main window's own caption is "Pebblon <version>".
   // Set before any window exists: it is also the class in the windows'
   // WM_CLASS, which the menu entry names as its StartupWMClass.
   QApplication::setApplicationName("Pebblon");

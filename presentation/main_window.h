@@ -41,8 +41,9 @@ constexpr int32_t PlayfieldWidth = 750;
 constexpr int32_t PlayfieldHeight = 450;
 constexpr int32_t StatusBarHeight = 33;
 
-// The caption the window starts with and returns to between games.
-inline constexpr const char* MainCaption = "Pebblon 2.11";
+// The caption the window starts with and returns to between games; the
+// release number comes from the build (project(VERSION) in CMakeLists.txt).
+inline constexpr const char* MainCaption = "Pebblon " PEBBLON_VERSION;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT

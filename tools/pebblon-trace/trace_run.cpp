@@ -58,7 +58,7 @@ TScriptedGame::TScriptedGame(const TTraceOptions& options, TScriptHost& host,
     : Options(options), Host(host), Screen(&host), Engine(host, Screen, Controls, Sounds) {
   watcher.Attach(Engine);
   Engine.SetListener(&watcher);
-  Engine.SetBaseCaption("Pebblon 2.11");
+  Engine.SetBaseCaption("Pebblon " PEBBLON_VERSION);
   Engine.SeedRandom(options.Seed);
   Engine.BuildDirectionTables();
   Engine.SetUpField();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # package_test.sh -- `cpack -G DEB` makes pebblon_<version>_<arch>.deb that
-# lintian passes without errors or warnings: programs in /usr/games, the
-# menu entry naming them there, library dependencies computed from the
-# binaries and the fonts listed.
+# lintian passes without errors or warnings and without hardening notes:
+# programs in /usr/games, the menu entry naming them there, library
+# dependencies computed from the binaries and the fonts listed. A second
+# cpack run gives the same bytes (no time of the run in the package).
 set -euo pipefail
 BUILD=${PEBBLON_BUILD_DIR:?set PEBBLON_BUILD_DIR to the build folder}
 tmp=$(mktemp -d /tmp/pebblon-package.XXXXXX)
@@ -33,8 +34,19 @@ out=$(desktop-file-validate "$tmp/root/usr/share/applications/com.quillfen.pebbl
   [ -z "$out" ] || fail "packaged desktop entry: $out"
 file "$tmp/root/usr/games/pebblon" | grep -q ', stripped' || fail "the program is not stripped"
 
-# Errors and warnings fail; informational tags (hardening notes) do not.
-lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
+# Errors and warnings fail, and so do the notes on missing hardening flags
+# and on a compiler note left in the programs; other informational tags do not.
+lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$tmp/lintian.log")"
+! grep ' hardening-' "$tmp/lintian.log" || fail "lintian: the programs lack hardening flags"
+! grep ' binary-has-unneeded-section' "$tmp/lintian.log" || fail "lintian: the programs keep sections Debian strips"
 echo "ok: $(basename "$deb"): Depends: $depends"
-echo "ok: lintian: no errors or warnings"
+echo "ok: lintian: no errors, warnings, hardening notes or unneeded sections"
+
+# cpack again, staging elsewhere, a second later at least.
+sleep 1
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$tmp/again" >"$tmp/cpack.log" 2>&1 ||
+  fail "second cpack: $(tail -n 5 "$tmp/cpack.log")"
+again=$tmp/again/$(basename "$deb")
+cmp -s "$deb" "$again" || fail "two cpack runs differ: $(cmp "$deb" "$again")"
+echo "ok: a second cpack run gives the same package: $(sha256sum "$deb" | cut -c1-16)..."
