@@ -45,6 +45,9 @@ void TFrameLog::FrameDone(TFramePhase) {
                static_cast<long long>(UpdateNs / 1000));
   PaintNs = 0;
   UpdateNs = 0;
+  // Read while the game runs (the end-to-end tests wait on it for play to
+  // begin and count the frames that have read the keys): each line whole, at once.
+  std::fflush(File);
 }
 
 void TFrameLog::Shown() {

@@ -67,5 +67,24 @@ TEST(FrameLogTest, TimesTheRepaintsAndStillDeliversThem) {
   EXPECT_GT(at, 0);
 }
 
+// The log is followed while the game runs: a frame's line is in the file as
+// soon as the frame ends, not when the buffer fills or the game exits.
+TEST(FrameLogTest, EachFrameIsInTheFileWhenItEnds) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("frames.log");
+  const auto linesInFile = [&path] {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return qsizetype{-1};
+    return file.readAll().count('\n');
+  };
+  TFrameLog log(std::fopen(path.toLocal8Bit().constData(), "w"));
+  EXPECT_EQ(linesInFile(), 0);
+  log.FrameDone(TFramePhase::play);
+  EXPECT_EQ(linesInFile(), 1);
+  log.FrameDone(TFramePhase::crash);
+  EXPECT_EQ(linesInFile(), 2);
+}
+
 }  // namespace
 }  // namespace pebblon
