@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # play_test.sh -- a short game as a player sees it: start, F2, the round
-# banner, rocks moving, the ship turning and firing, F4 "Pause", Ctrl+Q
+# banner, rocks moving, the ship turning, F4 "Pause", the ship firing, Ctrl+Q
 # "Game Over", then "E&xit" from the menu by its access letters.
 source "$(dirname "$0")/e2e_lib.sh"
 X_HELPER=${X_HELPER:?set X_HELPER to the x_helper binary}
@@ -77,23 +77,9 @@ turned=$(diff_count "$E2E_TMP/ship2.png" "$E2E_TMP/ship3.png")
 [ "$turned" -gt 10 ] || fail "the ship did not turn ($turned pixels changed)"
 pass "ship turned ($turned pixels of its square changed)"
 
-# Fire: a small yellow missile appears (or, if it hit a rock at once, the
-# score panel shows the points).
-shot_status "$E2E_TMP/score0.png"
-crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
-fires_with Control_L || fail "no missile and no score after three shots looked at in time"
-pass "$FIRED"
-
-# A missile lives 20 frames (0.8 s); let the shots die out so that only
-# the text below is new yellow on the field.
-no_missile() {
-  shot_field "$E2E_TMP/clear.png"
-  new_yellow "$E2E_TMP/clear.png" "$E2E_TMP/stars.png" "$E2E_TMP/clear_y.png"
-  [ "$(white_count "$E2E_TMP/clear_y.png")" -eq 0 ]
-}
-wait_until 10 no_missile || fail "missiles still in flight 10 s after the last shot"
-
-# F4: "Pause", one line above the middle, and the field stands still.
+# F4: "Pause", one line above the middle, and the field stands still. Before
+# the first shot: the ship's shield (250 frames) keeps it from a crash and
+# the next turn banner, which would wipe the "Pause" as it ends.
 xdotool key F4
 wait_until 10 one_line 40 100 || fail "no 'Pause' after F4 (box $lw x $lh at $lx,$ly)"
 field_still || fail "the field moved while paused"
@@ -103,6 +89,13 @@ pass "paused: 'Pause' ${lw}x${lh} at $lx,$ly, field still"
 xdotool key F4
 wait_until 10 field_changes || fail "the game did not go on after the second F4"
 pass "resumed"
+
+# Fire: a small yellow missile appears (or, if it hit a rock at once, the
+# score panel shows the points).
+shot_status "$E2E_TMP/score0.png"
+crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
+fires_with Control_L || fail "no missile and no score after three shots looked at in time"
+pass "$FIRED"
 
 # Ctrl+Q: "Game Over", the caption back to "Pebblon 2.11".
 xdotool key ctrl+q
