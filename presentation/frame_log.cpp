@@ -44,7 +44,8 @@ void TFrameLog::FrameDone(TFramePhase) {
                static_cast<long long>(work / 1000), static_cast<long long>(PaintNs / 1000),
                static_cast<long long>(UpdateNs / 1000));
   // Out to the file at once, one write a frame: a crash or a kill -9 keeps
-  // every frame up to the last.
+  // every frame up to the last, and a reader following the running game
+  // (the end-to-end tests wait on it) sees each line whole.
   std::fflush(File);
   PaintNs = 0;
   UpdateNs = 0;

@@ -18,9 +18,9 @@ namespace pebblon {
 
 class TMessagePump;
 
-// One line per event: "shown <µs since the Unix epoch>" once, when the
-// window is first painted, and at the end of every frame's work, just
-// before its 40 ms wait:
+// One line per event, written out at once: "shown <µs since the Unix
+// epoch>" once, when the window is first painted, and at the end of every
+// frame's work, just before its 40 ms wait:
 //
 //   frame <µs> late <µs> work <µs> paint <µs> update <µs>
 //

@@ -15,7 +15,7 @@ trap 'if [ -n "$CS_PID" ]; then kill -KILL "$CS_PID" 2>/dev/null || true; fi; e2
 start_clearscores() {
   env "$@" "${CS_PROGRAM:-$CLEARSCORES}" >"$E2E_TMP/cs.out" 2>"$E2E_TMP/cs.err" &
   CS_PID=$!
-  wait_until 5 eval 'window_titled "$CS_PID" Pebblon || ! running "$CS_PID"' || fail "no box from clearscores"
+  wait_until 10 eval 'window_titled "$CS_PID" Pebblon || ! running "$CS_PID"' || fail "no box from clearscores"
   running "$CS_PID" || fail "clearscores ended without a box: $(cat "$E2E_TMP/cs.err")"
   BOX=$WIN
 }
@@ -23,7 +23,7 @@ start_clearscores() {
 # waits for clearscores to end; its exit code in EXIT_RC.
 answer_and_end() {
   if [ "$1" = close ]; then "$X_HELPER" close "$BOX"; else key_in "$BOX" "$1"; fi
-  wait_exit "$CS_PID" 3 || fail "clearscores still running after $1"
+  wait_exit "$CS_PID" 5 || fail "clearscores still running 5 s after $1"
   CS_PID=""
 }
 box_width() {
@@ -126,7 +126,7 @@ else
   start_clearscores
 fi
 key_in "$BOX" Return
-wait_until 3 eval 'window_titled "$CS_PID" Pebblon && [ "$WIN" != "$BOX" ]' || fail "no error box after OK on a read-only store"
+wait_until 10 eval 'window_titled "$CS_PID" Pebblon && [ "$WIN" != "$BOX" ]' || fail "no error box after OK on a read-only store"
 BOX=$WIN
 import -window root "$SHOTS/clearscores_error.png"
 answer_and_end Return
@@ -140,7 +140,7 @@ pass "read-only store: error box, exit 2, store intact"
 rm -f "$STORE"; mkdir "$STORE"
 start_clearscores
 key_in "$BOX" Return
-wait_until 3 eval 'window_titled "$CS_PID" Pebblon && [ "$WIN" != "$BOX" ]' || fail "no error box for a folder in the store's place"
+wait_until 10 eval 'window_titled "$CS_PID" Pebblon && [ "$WIN" != "$BOX" ]' || fail "no error box for a folder in the store's place"
 BOX=$WIN
 answer_and_end Return
 [ "$EXIT_RC" -eq 2 ] || fail "exit code $EXIT_RC for a folder in the store's place"

@@ -1,9 +1,12 @@
 # e2e_lib.sh -- shared steps of the end-to-end tests: a private X server, the
 # real game, keys through xdotool, checks on screenshots.
 #
-# Sourced by the test scripts. Every wait polls with a deadline; nothing
-# sleeps blindly longer than the game needs (a frame is 40 ms, the turn
-# banner 2 s).
+# Sourced by the test scripts. Every wait polls for a state with a deadline
+# that only catches a hang (seconds): a busy machine (a build and other games
+# beside the tests) runs the game, the X server and these scripts late, so no
+# check counts on how soon something happens. How fast the game answers is
+# measured in bench/. Where the game's progress matters (the turn banner
+# over, a key read), the tests follow its own frame log.
 
 set -euo pipefail
 
@@ -12,6 +15,10 @@ E2E_TMP=$(mktemp -d /tmp/pebblon-e2e.XXXXXX)
 XVFB_PID=""
 GAME_PID=""
 WID=""
+# PEBBLON_FRAME_LOG of every game start_game starts: one line per frame
+# played, written as the frame ends. Frames run only in play (not during the
+# turn banner, a pause, a dialog or between games).
+FRAME_LOG="$E2E_TMP/frames.log"
 FIELD_W=750
 FIELD_H=450
 STATUS_H=33
@@ -37,7 +44,8 @@ pass() { echo "ok: $*"; }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Polls `$@` every 50 ms until it succeeds or `seconds` pass.
+# Polls `$@` every 50 ms until it succeeds or `seconds` pass (a bound that
+# only catches a hang: many seconds, whatever the state usually takes).
 wait_until() {
   local ms; ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }'); shift
   local deadline=$(( $(now_ms) + ms ))
@@ -90,15 +98,18 @@ find_window() {
   return 1
 }
 
-# Starts the game (a child of this shell, so that `wait` sees its exit) and
+# Starts the game (a child of this shell, so that `wait` sees its exit),
+# waits until it has painted its playfield (the frame log's "shown") and
 # focuses its main window.
 start_game() {
   WID=""
-  "$PEBBLON" >"$E2E_TMP/game.out" 2>&1 &
+  rm -f "$FRAME_LOG"  # the last game's
+  PEBBLON_FRAME_LOG=$FRAME_LOG "$PEBBLON" >"$E2E_TMP/game.out" 2>&1 &
   GAME_PID=$!
   wait_until 10 eval 'find_window "$GAME_PID" || ! running "$GAME_PID"' || fail "the main window did not appear"
   [ -n "$WID" ] && running "$GAME_PID" ||
     fail "the game ended before its window appeared: $(head -c 300 "$E2E_TMP/game.out")"
+  wait_until 10 grep -q '^shown ' "$FRAME_LOG" || fail "the game did not paint its playfield"
   focus_game
 }
 
@@ -110,7 +121,7 @@ menu_open() {
 open_menu() {
   local before; before=$(xdotool search --onlyvisible --pid "$GAME_PID" '' 2>/dev/null | wc -l)
   xdotool key "$1"
-  wait_until 3 menu_open "$before" || fail "the menu of $1 did not open"
+  wait_until 10 menu_open "$before" || fail "the menu of $1 did not open"
 }
 
 focus_game() { xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus "$WID"; }
@@ -119,23 +130,76 @@ caption() { xdotool getwindowname "$WID"; }
 
 caption_is() { [ "$(caption)" = "$1" ]; }
 
-# Holds a key down for `seconds` (the game polls the keyboard once a frame).
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# Frames the running game has played since it started.
+frames_played() {
+  local n
+  n=$(grep -c '^frame ' "$FRAME_LOG" 2>/dev/null) || true
+  echo "${n:-0}"
+}
+# True once the game has played `count` frames more than `before`.
+played_since() { [ "$(frames_played)" -ge $(( $1 + $2 )) ]; }
+# Waits until the game has played `count` more frames (up to `seconds`, 10 by default).
+wait_frames() {
+  local before; before=$(frames_played)
+  wait_until "${2:-10}" played_since "$before" "$1"
+}
+
+# F2: a one-player game. Waits for its caption, then for its first frame:
+# the turn banner is over and the game reads the keys.
+new_game() {
+  local before; before=$(frames_played)
+  xdotool key F2
+  wait_until 10 caption_is "Pebblon 2.11 - Round 1" || fail "no game after F2 (caption '$(caption)')"
+  wait_until 15 played_since "$before" 1 || fail "no frame played 15 s after F2"
+}
+
+# The game reads the keyboard once a frame. A key that goes down after a
+# frame's read is seen by the next one: a key held until two frames have
+# ended since it went down has been read at least once (xdotool returns only
+# once the X server has sent the key on). Where a key must be let go in time
+# too, x_helper holds it (press, shoot): one program for the whole step,
+# since on a busy machine every program a script starts comes late.
+
+# Holds a key down for `seconds`; while the game plays, also until it has
+# read the key (two frames). Paused or idle, no frame comes: `seconds` only.
+hold() {
+  local before
+  xdotool keydown "$1"
+  before=$(frames_played)
+  sleep "$2"
+  if [ "$(frames_played)" -gt "$before" ]; then wait_until 10 played_since "$before" 2 || true; fi
+  xdotool keyup "$1"
+}
+# Holds a key down until the game has played `frames` frames (two or more)
+# since it went down. Fails, with the key let go, when the game plays none
+# for `seconds` (10 by default): the game is over, or stuck. KEY: a keycode
+# or Control_L, Left, Right, Up, Down, space, Return, F4.
+hold_frames() {
+  "${X_HELPER:?set X_HELPER to the x_helper binary}" press "$1" "$2" "$FRAME_LOG" "${3:-10}"
+}
+
+# Screenshot (PNG) of the rectangle W x H at X,Y of the main window, as the
+# screen shows it; X or Y below 0 count from the right or bottom edge, a W or
+# H of 0 reaches that edge. x_helper takes it in one request: a look at a
+# missile or a banner that lasts a moment comes in time on a busy machine,
+# where import takes a second to start.
+shot_window() {
+  local out=$1 x=$2 y=$3 w=$4 h=$5
+  if [ -n "${X_HELPER:-}" ]; then "$X_HELPER" grab "$WID" "$x" "$y" "$w" "$h" "$out"; return; fi
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  [ "$x" -ge 0 ] || x=$(( WIDTH + x ))
+  [ "$y" -ge 0 ] || y=$(( HEIGHT + y ))
+  [ "$w" -gt 0 ] || w=$(( WIDTH - x ))
+  [ "$h" -gt 0 ] || h=$(( HEIGHT - y ))
+  import -window root -crop "${w}x${h}+$(( X + x ))+$(( Y + y ))" +repage "$out"
+}
 
 # Screenshot of the playfield alone (the window has its designed size: the
 # playfield is the 750 x 450 above the 33-pixel status bar).
-shot_field() {
-  local out=$1 x y w h
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  x=$X; y=$(( Y + HEIGHT - STATUS_H - FIELD_H ))
-  import -window root -crop "${FIELD_W}x${FIELD_H}+${x}+${y}" +repage "$out"
-}
+shot_field() { shot_window "$1" 0 $(( -STATUS_H - FIELD_H )) "$FIELD_W" "$FIELD_H"; }
 
-shot_status() {
-  local out=$1
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  import -window root -crop "${WIDTH}x${STATUS_H}+${X}+$(( Y + HEIGHT - STATUS_H ))" +repage "$out"
-}
+shot_status() { shot_window "$1" 0 "-$STATUS_H" 0 "$STATUS_H"; }
 
 # White where the picture is yellow (the colour of the game's texts and
 # missiles), black elsewhere.
@@ -164,22 +228,23 @@ crop() { convert "$1" -crop "$2" +repage "$3"; }
 # Whether process $1 still runs (a zombie has ended: it only waits to be reaped).
 running() {
   local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # read, not cat: polled often, and a busy machine is slow to start processes.
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
   stat=${stat##*) }
   [ "${stat:0:1}" != "Z" ]
 }
 
 # Waits (up to `seconds`) for child process $1 to end and reaps it: its exit
-# code in EXIT_RC, the time it took in EXIT_MS. Not in a subshell: only this
-# shell can reap its children.
+# code in EXIT_RC, the time it took in EXIT_MS (for the report; how soon a
+# close ends is bench/game/exit_bench.sh's measure). Not in a subshell: only
+# this shell can reap its children.
 wait_exit() {
   local pid=$1 seconds=$2 start deadline
   start=$(now_ms)
   deadline=$(( start + seconds * 1000 ))
-  # Polled every 10 ms: exit times are checked against half a second.
   while running "$pid"; do
     [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.01
+    sleep 0.02
   done
   EXIT_MS=$(( $(now_ms) - start ))
   EXIT_RC=0
@@ -220,30 +285,31 @@ field_one_to_one() {
 # for a clean end.
 close_game() {
   "$X_HELPER" close "$WID"
-  wait_exit "$GAME_PID" 3 || fail "still running 3 s after the close"
+  wait_exit "$GAME_PID" 5 || fail "still running 5 s after the close"
   [ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after the close"
   [ -s "$(store_file)" ] || fail "no settings file after the close"
 }
 
 # A missile in flight: a few new yellow pixels against the star field saved
 # in $E2E_TMP/stars.png.
-missile_seen() {
-  shot_field "$E2E_TMP/fire.png"
-  new_yellow "$E2E_TMP/fire.png" "$E2E_TMP/stars.png" "$E2E_TMP/fire_y.png"
+missile_seen() { shot_field "$E2E_TMP/fire.png" && missile_in "$E2E_TMP/fire.png"; }
+missile_in() {
+  new_yellow "$1" "$E2E_TMP/stars.png" "$E2E_TMP/fire_y.png"
   local n; n=$(white_count "$E2E_TMP/fire_y.png")
   [ "$n" -ge 4 ] && [ "$n" -le 40 ]
 }
-# Player 1's score panel differs from the one saved in $E2E_TMP/score0c.png.
+# Player 1's score panel (112x31+105+1 of the status bar) differs from the
+# one saved in $E2E_TMP/score0c.png.
 score_changed() {
-  shot_status "$E2E_TMP/score1.png"
-  crop "$E2E_TMP/score1.png" 112x31+105+1 "$E2E_TMP/score1c.png"
+  shot_window "$E2E_TMP/score1c.png" 105 $(( 1 - STATUS_H )) 112 31
   [ "$(diff_count "$E2E_TMP/score0c.png" "$E2E_TMP/score1c.png")" -gt 0 ]
 }
 
 # The ship sits still in the middle of the field: its square is the same in
-# two looks (a rock may pass by). Leaves the second look in $E2E_TMP/ship2.png.
+# two looks two frames apart (a rock may pass by). Leaves the second look in
+# $E2E_TMP/ship2.png.
 ship_still() {
-  shot_field "$E2E_TMP/s1.png"; sleep 0.12; shot_field "$E2E_TMP/s2.png"
+  shot_field "$E2E_TMP/s1.png"; wait_frames 2 || return 1; shot_field "$E2E_TMP/s2.png"
   crop "$E2E_TMP/s1.png" 27x27+362+212 "$E2E_TMP/ship1.png"
   crop "$E2E_TMP/s2.png" 27x27+362+212 "$E2E_TMP/ship2.png"
   [ "$(diff_count "$E2E_TMP/ship1.png" "$E2E_TMP/ship2.png")" -eq 0 ]
@@ -272,27 +338,72 @@ field_still() {
   [ "$(diff_count "$E2E_TMP/still1.png" "$E2E_TMP/still2.png")" -eq 0 ]
 }
 
-# Plays on until player 1's score is above 0: turns and fires (three shots
-# between two looks at the panel, so a busy machine's slow screenshots do
-# not thin out the fire) until a shot hits a rock and the score panel leaves
-# its "0"; a game lost meanwhile is started again. Gives up after 60 s. A
-# game must be running.
+# Fires with `key` and looks for the shot: true when a missile shows on the
+# field (new yellow against $E2E_TMP/stars.png) or the shot hit a rock at
+# once (the score panel differs from $E2E_TMP/score0c.png, when that is
+# there: while points go down by themselves only a missile counts); FIRED says
+# which. A missile lives 20 frames: a look that came later proves nothing
+# when it sees none, and is taken again, with a new shot, until `tries` looks
+# (3 by default) came in time. Returns 1 when none of them saw a shot, 2 when
+# the game played no frames or 60 s passed without enough looks in time.
+fires_with() {
+  local key=$1 tries=${2:-3} looked=0 deadline late in_time
+  deadline=$(( $(now_ms) + 60000 ))
+  FIRED=""
+  while [ "$looked" -lt "$tries" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 2
+    # The key is read in the first or second frame after the press; the look
+    # starts four frames later (the missile clear of the ship's square) and
+    # `late` frames after the press it has ended. The screen shows a frame
+    # no older than two before the look began: the missile, gone after 20
+    # frames, is in it if the look ended by frame 19.
+    late=$("${X_HELPER:?set X_HELPER to the x_helper binary}" shoot "$key" "$FRAME_LOG" "$WID" \
+      0 $(( -STATUS_H - FIELD_H )) "$FIELD_W" "$FIELD_H" "$E2E_TMP/fire.png") || return 2
+    in_time=0
+    [ "$late" -gt 19 ] || in_time=1
+    if missile_in "$E2E_TMP/fire.png"; then
+      FIRED="missile in flight: $(white_box "$E2E_TMP/fire_y.png" | awk '{print $1"x"$2" at "$3","$4}')"
+      return 0
+    fi
+    if [ -f "$E2E_TMP/score0c.png" ] && score_changed; then
+      FIRED="the shot hit a rock at once: the score changed"; return 0
+    fi
+    looked=$(( looked + in_time ))
+    # Aim elsewhere; the fire key is seen let go before the next shot.
+    hold_frames Left 2 || return 2
+  done
+  return 1
+}
+
+# Three shots with Ctrl in a fan: after each, the ship turns left for two
+# frames, which also lets the game see the fire key released (it fires only
+# on a new press). Fails when no frame comes for 5 s: the game is over.
+fire_fan() {
+  local shot
+  for shot in 1 2 3; do
+    hold_frames Control_L 2 5 && hold_frames Left 2 5 || return 1
+  done
+}
+
+# Plays on until player 1's score is above 0: fans of shots, a look at the
+# score panel after each fan, until a shot hits a rock and the panel leaves
+# its "0". The three rocks of round 1 are far apart: fired this way, the
+# first hit came after 12 shots in the median round and after up to 120 in
+# the worst of 300 (pebblon-trace, seeds 1-300). So the fire goes on, all
+# round, until a hit; each key held for frames, not for a time, so a busy
+# machine thins out nothing. Between fans no key is held, so a game lost
+# meanwhile ends (the game waits for its keys let go) and is started again.
+# Gives up after 120 s (a hang). A game must be running.
 score_points() {
-  local deadline=$(( $(now_ms) + 60000 ))
-  shot_status "$E2E_TMP/score0.png"
-  crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
-  xdotool keydown Left
+  local deadline=$(( $(now_ms) + 120000 ))
+  shot_window "$E2E_TMP/score0c.png" 105 $(( 1 - STATUS_H )) 112 31
   while [ "$(now_ms)" -lt "$deadline" ]; do
     # Three ships lost without a hit (no points, so no prompt): play again.
-    if caption_is "Pebblon 2.11"; then xdotool key F2; sleep 2.3; fi
-    # Each press and each pause spans several 40 ms frames: a game starved
-    # of CPU reads the keys seldom and misses a short tap.
-    hold Control_L 0.2; sleep 0.12
-    hold Control_L 0.2; sleep 0.12
-    hold Control_L 0.2
-    if score_changed; then xdotool keyup Left; return 0; fi
+    if caption_is "Pebblon 2.11"; then new_game; fi
+    # A fan cut short by the end of a game may still have scored.
+    fire_fan || true
+    score_changed && return 0
   done
-  xdotool keyup Left
   return 1
 }
 

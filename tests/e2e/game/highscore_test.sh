@@ -25,34 +25,36 @@ start_game
 shot_field "$E2E_TMP/stars.png"
 
 # During a game: the dialog holds the game until "Ok", then the game goes on.
-xdotool key F2
-wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "no game after F2"
-sleep 2.3
+new_game
 open_menu alt+g
 xdotool key h
-wait_until 3 window_titled "$GAME_PID" "High Scores" || fail "no High Scores dialog from the menu"
+wait_until 10 window_titled "$GAME_PID" "High Scores" || fail "no High Scores dialog from the menu"
 TABLE=$WIN
+played=$(frames_played)
 shot_field "$E2E_TMP/h1.png"; sleep 0.4; shot_field "$E2E_TMP/h2.png"
 [ "$(diff_count "$E2E_TMP/h1.png" "$E2E_TMP/h2.png")" -eq 0 ] || fail "the game ran on behind the dialog"
+[ "$(frames_played)" -eq "$played" ] || fail "the game played frames behind the dialog"
 key_in "$TABLE" Return
-wait_until 2 eval '! window_titled "$GAME_PID" "High Scores"' || fail "Ok did not close the dialog"
+wait_until 10 eval '! window_titled "$GAME_PID" "High Scores"' || fail "Ok did not close the dialog"
 focus_game
 field_moves() {
   shot_field "$E2E_TMP/m1.png"; sleep 0.2; shot_field "$E2E_TMP/m2.png"
   [ "$(diff_count "$E2E_TMP/m1.png" "$E2E_TMP/m2.png")" -gt 0 ]
 }
-wait_until 2 field_moves || fail "the game did not go on after the dialog"
+wait_until 10 field_moves || fail "the game did not go on after the dialog"
 pass "High scores... during a game: the game waited, then went on"
 
 # Points, then Ctrl+Q: Game Over and the name prompt.
-score_points || fail "no rock hit in 60 s of fire"
+score_points || fail "no rock hit in 120 s of fire"
 xdotool key ctrl+q
-wait_until 5 window_titled "$GAME_PID" "High Score!" || fail "no name prompt after a game with points"
+wait_until 10 window_titled "$GAME_PID" "High Score!" || fail "no name prompt after a game with points"
 PROMPT=$WIN
 import -window root "$SHOTS/highscore_prompt.png"
+# Typed into the prompt, whether or not it has taken the focus yet.
+xdotool windowfocus --sync "$PROMPT" 2>/dev/null || xdotool windowfocus "$PROMPT"
 xdotool type --delay 20 "$NAME"
 key_in "$PROMPT" Return
-wait_until 3 window_titled "$GAME_PID" "High Scores" || fail "no High Scores dialog after the name"
+wait_until 10 window_titled "$GAME_PID" "High Scores" || fail "no High Scores dialog after the name"
 TABLE=$WIN
 import -window root "$SHOTS/highscore_table.png"
 name_cell "$TABLE" 1 "$E2E_TMP/name1.png"
@@ -60,7 +62,7 @@ name_cell "$TABLE" 2 "$E2E_TMP/name2.png"
 [ "$(navy_count "$E2E_TMP/name1.png")" -gt 20 ] || fail "row 1 shows no name"
 [ "$(navy_count "$E2E_TMP/name2.png")" -eq 0 ] || fail "row 2 shows a name"
 key_in "$TABLE" Return
-wait_until 2 eval '! window_titled "$GAME_PID" "High Scores"' || fail "Ok did not close the dialog"
+wait_until 10 eval '! window_titled "$GAME_PID" "High Scores"' || fail "Ok did not close the dialog"
 pass "prompt answered, row 1 shows the name"
 
 focus_game
@@ -75,7 +77,7 @@ pass "stored: row 1 = $(stored Score1), $(stored Round1), '$(stored Name1)'"
 start_game
 open_menu alt+g
 xdotool key h
-wait_until 3 window_titled "$GAME_PID" "High Scores" || fail "no High Scores dialog after the restart"
+wait_until 10 window_titled "$GAME_PID" "High Scores" || fail "no High Scores dialog after the restart"
 TABLE=$WIN
 name_cell "$TABLE" 1 "$E2E_TMP/again1.png"
 [ "$(diff_count "$E2E_TMP/name1.png" "$E2E_TMP/again1.png")" -eq 0 ] || fail "row 1 looks different after the restart"

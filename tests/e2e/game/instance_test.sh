@@ -17,15 +17,15 @@ cover_on_top() {
   cover=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1) || return 1
   [ -n "$cover" ] && "$X_HELPER" above "$cover" "$first_wid"
 }
-wait_until 5 cover_on_top || fail "the cover window did not come up above the game"
+wait_until 10 cover_on_top || fail "the cover window did not come up above the game"
 
 before=$(find "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" -printf '%p %s %T@\n' | sort)
 "$PEBBLON" >"$E2E_TMP/second.out" 2>&1 &
 second_pid=$!
-wait_exit "$second_pid" 3 || fail "the second start did not exit"
+wait_exit "$second_pid" 10 || fail "the second start did not exit"
 [ "$EXIT_RC" -eq 0 ] || fail "the second start exited with $EXIT_RC"
 second_ms=$EXIT_MS
-wait_until 3 "$X_HELPER" above "$first_wid" "$cover" ||
+wait_until 10 "$X_HELPER" above "$first_wid" "$cover" ||
   fail "the first window was not raised (game $first_wid, cover $cover):
 $(xwininfo -root -children | grep -E '^ +0x')"
 running "$first_pid" || fail "the first game ended"
@@ -38,9 +38,9 @@ kill "$cover_pid" 2>/dev/null || true
 # The first one still plays.
 focus_game
 xdotool key F2
-wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "the first game no longer answers"
+wait_until 10 caption_is "Pebblon 2.11 - Round 1" || fail "the first game no longer answers"
 kill -TERM "$first_pid"
-wait_exit "$first_pid" 2 || fail "the first game did not end"
+wait_exit "$first_pid" 5 || fail "the first game did not end"
 pass "the first game went on and closed normally"
 
 # A lock left by a killed game does not block the next start.
@@ -49,4 +49,4 @@ kill -KILL "$GAME_PID"; wait "$GAME_PID" 2>/dev/null || true
 start_game
 pass "a start after a killed game shows its window"
 kill -TERM "$GAME_PID"
-wait_exit "$GAME_PID" 2 || fail "the game did not end"
+wait_exit "$GAME_PID" 5 || fail "the game did not end"

@@ -16,32 +16,35 @@ start_game
 box_id() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Pebblon$' 2>/dev/null | sed -n 1p; }
 box_shown() { [ -n "$(box_id)" ]; }
 dialog_shown() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Sound Effects$' >/dev/null 2>&1; }
-sleep 0.5
-box_shown && fail "a message box at start"
-pass "started without a message box"
 
 field_moves() {
   shot_field "$E2E_TMP/m1.png"; sleep 0.3; shot_field "$E2E_TMP/m2.png"
   [ "$(diff_count "$E2E_TMP/m1.png" "$E2E_TMP/m2.png")" -gt 100 ]
 }
-xdotool key F2
-wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "caption after F2: '$(caption)'"
-sleep 2.5
-hold Up 0.3; hold Control_L 0.1; hold space 0.1
-wait_until 3 field_moves || fail "the game stopped after thrust, a shot and a jump"
+# Well after the start (the window painted, a game begun and playing), no box
+# has come.
+new_game
+box_shown && fail "a message box at start"
+pass "started without a message box"
+
+# Each key held until the game has read it: thrust, then a shot (which lets
+# the shield go, so that the jump may follow).
+hold_frames Up 8 && hold_frames Control_L 2 && hold_frames space 2 ||
+  fail "the game stopped playing frames during thrust, a shot and a jump"
+wait_until 10 field_moves || fail "the game stopped after thrust, a shot and a jump"
 running "$GAME_PID" || fail "the game ended"
 pass "plays silently: thrust, a shot and a jump, the field still moving"
 
 open_menu alt+o
 xdotool key s
-wait_until 5 box_shown || fail "no information box from '&Sound...'"
+wait_until 10 box_shown || fail "no information box from '&Sound...'"
 dialog_shown && fail "the dialog showed together with the box"
 box=$(box_id)
 eval "$(xdotool getwindowgeometry --shell "$box")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$E2E_TMP/no_output_box.png"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
-wait_until 5 dialog_shown || fail "no Sound Effects dialog after the box"
+wait_until 10 dialog_shown || fail "no Sound Effects dialog after the box"
 box_shown && fail "the box is still there"
 pass "the box first, then the dialog"
 
@@ -51,13 +54,17 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$E2E_TMP/sound
 for row in 0 1 2 3 4; do
   xdotool mousemove $(( X + 176 + 25 )) $(( Y + 16 + row * 32 + 12 )) click 1
 done
-sleep 0.3
 running "$GAME_PID" && dialog_shown || fail "the Test buttons ended the game or the dialog"
-box_shown && fail "a Test button opened a message box"
+# Then "Ok". The game handles the clicks in order: by the time Ok has closed
+# the dialog, the Test buttons have done all they do (a box of theirs would
+# have kept the dialog from Ok).
 xdotool mousemove $(( X + 71 + 48 )) $(( Y + 272 + 12 )) click 1
-wait_until 5 eval '! dialog_shown' || fail "the dialog did not close on Ok"
+wait_until 10 eval '! dialog_shown || ! running "$GAME_PID"' ||
+  fail "the dialog did not close on Ok$(box_shown && echo ': a Test button opened a message box')"
+running "$GAME_PID" || fail "the Test buttons ended the game"
+box_shown && fail "a Test button opened a message box"
 focus_game
-wait_until 3 field_moves || fail "the game did not go on after the dialog"
+wait_until 10 field_moves || fail "the game did not go on after the dialog"
 pass "Test buttons silent, the game goes on"
 [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_TMP"/no_output_box.png "$E2E_TMP"/sound_dialog.png "$E2E_SHOTS"/
 

@@ -23,79 +23,95 @@ count() { grep -c . || true; }
 wait_until 5 written 4410 || fail "no sound output file from the disk driver"
 pass "disk output opened"
 
-xdotool key F2
-wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "caption after F2: '$(caption)'"
-sleep 2.5  # the round banner
+shot_field "$E2E_TMP/stars.png"
+new_game
 
 # Thrust (first, while the shield still protects the ship): the clip restarts
 # in every frame the flame is drawn, so it sounds for as long as the key is
-# held, well beyond its own 0.53 s.
-a=$(frames); hold Up 1.2; b=$(frames)
-wait_written $(( b + RATE / 4 ))
-thrust=$(starts 3 "$a" $(( b + RATE / 2 )))
+# held, well beyond its own 0.53 s. Held for 1.2 s and 30 frames at least;
+# b is taken with the key still down, just after a frame.
+a=$(frames)
+xdotool keydown Up
+played=$(frames_played)
+sleep 1.2
+wait_until 10 played_since "$played" 30 || { xdotool keyup Up; fail "the game stopped playing while thrust was held"; }
+b=$(frames)
+xdotool keyup Up
+wait_written $(( b + RATE ))
+thrust=$(starts 3 "$a" $(( b + RATE )))
 n=$(echo "$thrust" | count)
 last=$(echo "$thrust" | tail -n1)
 [ "$n" -ge 20 ] || fail "thrust held 1.2 s: $n starts of the thrust clip"
-[ $(( b - last )) -lt $(( RATE / 5 )) ] ||
+# Still sounding with the key down: the last start no longer ago than the clip lasts.
+[ $(( b - last )) -lt $(( RATE / 2 )) ] ||
   fail "thrust held 1.2 s: the thrust sound ended $(( (b - last) * 1000 / RATE )) ms before the key was let go"
-pass "thrust: $n starts of the thrust clip, sounding until $(( (last - b) * 1000 / RATE )) ms after the key was let go"
+pass "thrust: $n starts of the thrust clip, the last $(( (last - b) * 1000 / RATE )) ms from the key let go"
 
 # Another window takes the focus while thrust is held (the shield still on):
 # the output falls silent (the restarted clip is cut, not finished) and
 # stays silent.
 xmessage -geometry +900+900 "another program" &
 OTHER_PID=$!
-wait_until 5 eval 'xdotool search --pid "$OTHER_PID" --onlyvisible "" >/dev/null 2>&1' ||
+wait_until 10 eval 'xdotool search --pid "$OTHER_PID" --onlyvisible "" >/dev/null 2>&1' ||
   fail "the other window did not appear"
 other=$(xdotool search --pid "$OTHER_PID" --onlyvisible "" | sed -n 1p)
-xdotool keydown Up; sleep 0.3
+xdotool keydown Up
+wait_frames 3 || { xdotool keyup Up; fail "the game stopped playing while thrust was held"; }
 a=$(frames)
 xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
 b=$(frames)
 xdotool keyup Up
-wait_written $(( b + RATE * 3 / 2 ))
-[ -n "$(starts 3 $(( a - RATE / 5 )) "$a")" ] || fail "no thrust sound before the focus went away"
 # Qt reports the application inactive only once the focus has stayed away
-# for a moment (its X11 focus-in timer, 400 ms), so allow 0.6 s.
+# for a moment (its X11 focus-in timer, 400 ms), later on a busy machine:
+# silence is looked for in the 4 s of output after the switch.
+wait_written $(( b + RATE * 5 ))
+before=$(starts 3 $(( a - RATE / 2 )) "$b")
+[ -n "$before" ] || fail "no thrust sound before the focus went away"
 quiet_from=""
-for step in $(seq 0 30); do
+for step in $(seq 0 80); do
   from=$(( b + step * RATE / 20 ))
-  if [ "$("$SOUND_PROBE" "$OUT" peak "$from" $(( b + RATE * 3 / 2 )))" -eq 0 ]; then quiet_from=$step; break; fi
+  if [ "$("$SOUND_PROBE" "$OUT" peak "$from" $(( b + RATE * 5 )))" -eq 0 ]; then quiet_from=$from; break; fi
 done
-[ -n "$quiet_from" ] && [ "$quiet_from" -le 12 ] ||
-  fail "sound while another window has the focus (not silent from 0.6 s after the switch on)"
-pass "silent $(( quiet_from * 50 )) ms after another window took the focus, and after"
+[ -n "$quiet_from" ] || fail "sound while another window has the focus (not silent within 4 s of the switch, and after)"
+# Cut: silent before the last start of the clip had played out its 0.53 s.
+last=$(starts 3 $(( a - RATE / 2 )) "$quiet_from" | tail -n1)
+[ $(( quiet_from - last )) -lt $(( RATE * 45 / 100 )) ] ||
+  fail "the thrust clip played out after the focus went away (silent $(( (quiet_from - last) * 1000 / RATE )) ms after its last start)"
+pass "silent $(( (quiet_from - b) * 1000 / RATE )) ms after another window took the focus, and after; the clip cut $(( (quiet_from - last) * 1000 / RATE )) ms after its last start"
 kill "$OTHER_PID" 2>/dev/null || true; wait "$OTHER_PID" 2>/dev/null || true
 
 # Back in front: the focus change paused the game; F4 goes on.
 focus_game
-sleep 0.3
 xdotool key F4
-sleep 0.3
+wait_frames 2 || fail "F4 did not go on after the focus came back"
 
 # One shot: the phaser clip follows the key (the time below includes
 # starting xdotool, so it is an upper bound).
-a=$(frames); hold Control_L 0.1; b=$(frames)
-wait_written $(( b + RATE / 2 ))
-first=$(starts 2 "$a" $(( b + RATE / 5 )) | sed -n 1p)
+a=$(frames); hold_frames Control_L 2 || fail "the game stopped playing"; b=$(frames)
+wait_written $(( b + RATE ))
+first=$(starts 2 "$a" $(( b + RATE )) | sed -n 1p)
 [ -n "$first" ] || fail "no phaser clip after the shot"
 pass "phaser clip $(( (first - a) * 1000 / RATE )) ms after the fire key went down (key held $(( (b - a) * 1000 / RATE )) ms)"
 
-# Shots all round until one hits: a hit on a rock sounds the crash clip.
+# Shots all round until one hits: a hit on a rock sounds the crash clip. Lost
+# ships end the game in time: play again.
 since=$(frames)
 hit=""
-for turn in $(seq 1 25); do
-  hold Control_L 0.08; hold Left 0.12
-  sleep 0.3
+shots=0
+deadline=$(( $(now_ms) + 120000 ))
+while [ "$(now_ms)" -lt "$deadline" ]; do
+  if caption_is "Pebblon 2.11"; then new_game; fi
+  fire_fan || true
+  shots=$(( shots + 3 ))
   if [ -n "$(starts 0 "$since" "$(frames)" | sed -n 1p)" ]; then hit=1; break; fi
 done
-[ -n "$hit" ] || fail "no crash clip after 25 shots around"
-pass "crash clip after shot $turn"
+[ -n "$hit" ] || fail "no crash clip after $shots shots around (120 s)"
+pass "crash clip after $shots shots or fewer"
 
 # The Sound Effects dialog clears the phaser switch.
 open_menu alt+o
 xdotool key s
-wait_until 5 eval 'xdotool search --onlyvisible --name "^Sound Effects$" >/dev/null 2>&1' ||
+wait_until 10 eval 'xdotool search --onlyvisible --name "^Sound Effects$" >/dev/null 2>&1' ||
   fail "the Sound Effects dialog did not open"
 dialog=$(xdotool search --onlyvisible --name "^Sound Effects$" | sed -n 1p)
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
@@ -103,21 +119,22 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$E2E_TMP/sound
 # Its "Test" button plays the phaser although a game is running behind it.
 a=$(frames)
 xdotool mousemove $(( X + 176 + 25 )) $(( Y + 16 + 12 )) click 1
-wait_written $(( a + RATE / 2 ))
-[ -n "$(starts 2 "$a" "$(frames)" | sed -n 1p)" ] || fail "the phaser's Test button played nothing"
+wait_until 10 eval '[ -n "$(starts 2 "$a" "$(frames)" | sed -n 1p)" ]' ||
+  fail "the phaser's Test button played nothing"
 xdotool mousemove $(( X + 16 + 6 )) $(( Y + 24 + 8 )) click 1      # clear "Phaser sounds"
 xdotool mousemove $(( X + 71 + 48 )) $(( Y + 272 + 12 )) click 1   # "Ok"
-wait_until 5 eval '! xdotool search --onlyvisible --name "^Sound Effects$" >/dev/null 2>&1' ||
+wait_until 10 eval '! xdotool search --onlyvisible --name "^Sound Effects$" >/dev/null 2>&1' ||
   fail "the dialog did not close on Ok"
 focus_game
-sleep 0.3
+# Shots until a missile shows (the points on the panel change by themselves
+# now, so only a missile counts): the switch, not a stopped game, keeps it quiet.
+rm -f "$E2E_TMP/score0c.png"
 a=$(frames)
-for shot in 1 2 3; do hold Control_L 0.08; sleep 0.15; done
+fires_with Control_L || fail "no missile seen after shots with the switch off"
 b=$(frames)
-wait_written $(( b + RATE / 2 ))
-[ -z "$(starts 2 "$a" $(( b + RATE / 2 )))" ] || fail "a phaser clip with the switch off"
-# Shots were fired: the switch, not a stopped game, kept it quiet.
-pass "no phaser clip after the switch was cleared"
+wait_written $(( b + RATE ))
+[ -z "$(starts 2 "$a" $(( b + RATE )))" ] || fail "a phaser clip with the switch off"
+pass "no phaser clip after the switch was cleared, with a missile in flight"
 
 close_game
 grep -q '^PhaserSounds=0' "$(store_file)" || fail "PhaserSounds not stored off: $(grep -i phaser "$(store_file)")"
