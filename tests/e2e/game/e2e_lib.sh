@@ -290,6 +290,15 @@ close_game() {
   [ -s "$(store_file)" ] || fail "no settings file after the close"
 }
 
+# Game > Exit through the menu's access letters (Alt+G, then X), and a clean
+# end. $1, when given, comes before a failure's text.
+exit_by_menu() {
+  open_menu alt+g
+  xdotool key x
+  wait_exit "$GAME_PID" 5 || fail "${1:+$1: }still running 5 s after Game > Exit"
+  [ "$EXIT_RC" -eq 0 ] || fail "${1:+$1: }exit code $EXIT_RC after Game > Exit"
+}
+
 # A missile in flight: a few new yellow pixels against the star field saved
 # in $E2E_TMP/stars.png.
 missile_seen() { shot_field "$E2E_TMP/fire.png" && missile_in "$E2E_TMP/fire.png"; }

@@ -113,8 +113,5 @@ pass "'Game Over' ${lw}x${lh} at $lx,$ly; caption '$(caption)'"
 cp "$E2E_TMP/line.png" "${E2E_SHOTS:-$E2E_TMP}/game_over.png" 2>/dev/null || true
 
 # Exit through the menu's access letters: Alt+G, then X.
-open_menu alt+g
-xdotool key x
-wait_exit "$GAME_PID" 5 || fail "the game did not end after Game > Exit"
-[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after Exit"
+exit_by_menu
 pass "Game > Exit ended the program (exit code 0)"

@@ -27,10 +27,7 @@ stream_open() { [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; }
 for start in 1 2 3; do
   start_game
   wait_until 10 stream_open || fail "start $start: the game opened no stream on the sound server"
-  open_menu alt+g
-  xdotool key x
-  wait_exit "$GAME_PID" 5 || fail "start $start: still running 5 s after Game > Exit"
-  [ "$EXIT_RC" -eq 0 ] || fail "start $start: exit code $EXIT_RC"
+  exit_by_menu "start $start"
   pass "start $start: ended $EXIT_MS ms after Game > Exit, with the sound server"
   GAME_PID=""
 done

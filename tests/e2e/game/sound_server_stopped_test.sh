@@ -47,9 +47,6 @@ wait_until 5 eval '! window_titled "$GAME_PID" "Sound Effects"' || fail "the dia
 pass "'Sound...' said there is no output"
 
 focus_game
-open_menu alt+g
-xdotool key x
-wait_exit "$GAME_PID" 5 || fail "still running 5 s after Game > Exit"
-[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC"
+exit_by_menu
 pass "ended $EXIT_MS ms after Game > Exit, the sound server still stopped"
 GAME_PID=""
