@@ -2,6 +2,7 @@
 //
 //   sound_probe OUTPUT ID [FROM TO]
 //   sound_probe OUTPUT peak FROM TO
+//   sound_probe OUTPUT quiet FROM TO
 //
 // OUTPUT: raw 16-bit stereo at 44.1 kHz. ID: the effect (0 crash ... 4
 // bonus). Prints, one per line, the output frame (44.1 kHz) at which a start
@@ -10,7 +11,9 @@
 // correlation at 22.05 kHz above 0.7): the volume does not matter, other
 // clips mixed in lower the match only a little, and any other sound does
 // not match. 40 ms, since a held thrust restarts its clip every frame.
-// "peak" prints the largest sample magnitude between FROM and TO instead.
+// "peak" prints the largest sample magnitude between FROM and TO instead;
+// "quiet" the frame from which the output is silent (all zero) up to TO: the
+// end of the last sound before TO (FROM if none; TO if it still sounds).
 #include "game_sounds.h"
 
 #include <algorithm>
@@ -70,15 +73,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sound_probe OUTPUT ID [FROM TO]\n");
     return 2;
   }
-  if (std::strcmp(argv[2], "peak") == 0 && argc == 5) {
+  const bool peakMode = std::strcmp(argv[2], "peak") == 0;
+  if ((peakMode || std::strcmp(argv[2], "quiet") == 0) && argc == 5) {
     std::ifstream raw(argv[1], std::ios::binary);
     const long long from = std::atoll(argv[3]), to = std::atoll(argv[4]);
     raw.seekg(from * 4);
     int peak = 0;
+    long long quiet = from;
     int16_t frame[2];
-    for (long long at = from; at < to && raw.read(reinterpret_cast<char*>(frame), sizeof frame); ++at)
-      peak = std::max({peak, std::abs(int{frame[0]}), std::abs(int{frame[1]})});
-    std::printf("%d\n", peak);
+    for (long long at = from; at < to && raw.read(reinterpret_cast<char*>(frame), sizeof frame); ++at) {
+      const int size = std::max(std::abs(int{frame[0]}), std::abs(int{frame[1]}));
+      peak = std::max(peak, size);
+      if (size != 0) quiet = at + 1;
+    }
+    std::printf("%lld\n", peakMode ? static_cast<long long>(peak) : quiet);
     return 0;
   }
   std::vector<double> clip;

@@ -45,7 +45,7 @@ last=$(echo "$thrust" | tail -n1)
 # Still sounding with the key down: the last start no longer ago than the clip lasts.
 [ $(( b - last )) -lt $(( RATE / 2 )) ] ||
   fail "thrust held 1.2 s: the thrust sound ended $(( (b - last) * 1000 / RATE )) ms before the key was let go"
-pass "thrust: $n starts of the thrust clip, the last $(( (last - b) * 1000 / RATE )) ms from the key let go"
+pass "thrust: $n starts of the thrust clip, the last $(( (b - last) * 1000 / RATE )) ms before the key was let go"
 
 # Another window takes the focus while thrust is held (the shield still on):
 # the output falls silent (the restarted clip is cut, not finished) and
@@ -67,17 +67,15 @@ xdotool keyup Up
 wait_written $(( b + RATE * 5 ))
 before=$(starts 3 $(( a - RATE / 2 )) "$b")
 [ -n "$before" ] || fail "no thrust sound before the focus went away"
-quiet_from=""
-for step in $(seq 0 80); do
-  from=$(( b + step * RATE / 20 ))
-  if [ "$("$SOUND_PROBE" "$OUT" peak "$from" $(( b + RATE * 5 )))" -eq 0 ]; then quiet_from=$from; break; fi
-done
-[ -n "$quiet_from" ] || fail "sound while another window has the focus (not silent within 4 s of the switch, and after)"
-# Cut: silent before the last start of the clip had played out its 0.53 s.
+# Silent from quiet_from on (the end of the last sound), to the end of the 5 s looked at.
+quiet_from=$("$SOUND_PROBE" "$OUT" quiet $(( a - RATE / 2 )) $(( b + RATE * 5 )))
+[ "$quiet_from" -le $(( b + RATE * 4 )) ] ||
+  fail "sound while another window has the focus (not silent within 4 s of the switch, and after)"
+# Cut: silent before the last start of the clip had played out (0.51 s of it sounds).
 last=$(starts 3 $(( a - RATE / 2 )) "$quiet_from" | tail -n1)
 [ $(( quiet_from - last )) -lt $(( RATE * 45 / 100 )) ] ||
   fail "the thrust clip played out after the focus went away (silent $(( (quiet_from - last) * 1000 / RATE )) ms after its last start)"
-pass "silent $(( (quiet_from - b) * 1000 / RATE )) ms after another window took the focus, and after; the clip cut $(( (quiet_from - last) * 1000 / RATE )) ms after its last start"
+pass "silent from $(( (quiet_from - b) * 1000 / RATE )) ms after the switch was done (as the output then stood), the clip cut $(( (quiet_from - last) * 1000 / RATE )) ms after its last start"
 kill "$OTHER_PID" 2>/dev/null || true; wait "$OTHER_PID" 2>/dev/null || true
 
 # Back in front: the focus change paused the game; F4 goes on.
@@ -86,11 +84,17 @@ xdotool key F4
 wait_frames 2 || fail "F4 did not go on after the focus came back"
 
 # One shot: the phaser clip follows the key (the time below includes
-# starting xdotool, so it is an upper bound).
-a=$(frames); hold_frames Control_L 2 || fail "the game stopped playing"; b=$(frames)
-wait_written $(( b + RATE ))
-first=$(starts 2 "$a" $(( b + RATE )) | sed -n 1p)
-[ -n "$first" ] || fail "no phaser clip after the shot"
+# starting x_helper, so it is an upper bound). The shield may be gone by now
+# (250 frames after the banner): a ship lost meanwhile fires nothing until
+# the next one, so shots are fired until one sounds, for 20 s at most.
+first=""
+deadline=$(( $(now_ms) + 20000 ))
+while [ -z "$first" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no phaser clip after shots for 20 s"
+  a=$(frames); hold_frames Control_L 2 || fail "the game stopped playing"; b=$(frames)
+  wait_written $(( b + RATE ))
+  first=$(starts 2 "$a" $(( b + RATE )) | sed -n 1p)
+done
 pass "phaser clip $(( (first - a) * 1000 / RATE )) ms after the fire key went down (key held $(( (b - a) * 1000 / RATE )) ms)"
 
 # Shots all round until one hits: a hit on a rock sounds the crash clip. Lost
@@ -103,7 +107,10 @@ while [ "$(now_ms)" -lt "$deadline" ]; do
   if caption_is "Pebblon 2.11"; then new_game; fi
   fire_fan || true
   shots=$(( shots + 3 ))
-  if [ -n "$(starts 0 "$since" "$(frames)" | sed -n 1p)" ]; then hit=1; break; fi
+  # Only the output written since the last look (the probe's time grows with it).
+  upto=$(frames)
+  if [ -n "$(starts 0 "$since" "$upto" | sed -n 1p)" ]; then hit=1; break; fi
+  since=$(( upto - RATE / 10 ))
 done
 [ -n "$hit" ] || fail "no crash clip after $shots shots around (120 s)"
 pass "crash clip after $shots shots or fewer"
