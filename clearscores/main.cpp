@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -63,8 +64,17 @@ int Refuse() {
   return 0;
 }
 
-// Whether a game runs cannot be told: clearing might come to nothing, so nothing is cleared.
-int CannotTell(const pebblon::TGameLook& look) {
+// The exit status when a look forbids clearing: a game runs, or whether one
+// runs cannot be told (clearing might come to nothing, so nothing is cleared).
+std::optional<int> Obstacle(const pebblon::TGameLook& look) {
+  switch (look.Presence) {
+    case pebblon::TGamePresence::NoGame:
+      return std::nullopt;
+    case pebblon::TGamePresence::Running:
+      return Refuse();
+    case pebblon::TGamePresence::Unknown:
+      break;
+  }
   return Fail(QStringLiteral("The high scores were not cleared: whether the game is running "
                              "cannot be told, since\n%1.\nNothing was changed.")
                   .arg(look.Problem));
@@ -86,9 +96,8 @@ int main(int argc, char* argv[]) {
   // A running game has loaded the table and writes it all back when it
   // closes: clearing now would come to nothing.
   const QString storePath = pebblon::TStore::DefaultLocation();
-  const pebblon::TGameLook look = pebblon::TGameMarker::LookForGame(storePath);
-  if (look.Presence == pebblon::TGamePresence::Running) return Refuse();
-  if (look.Presence == pebblon::TGamePresence::Unknown) return CannotTell(look);
+  if (const std::optional<int> status = Obstacle(pebblon::TGameMarker::LookForGame(storePath)))
+    return *status;
   // Cancel, Escape and closing the box all leave the store alone.
   if (ShowBox(QMessageBox::NoIcon, QStringLiteral("Select OK to clear the high scores list"),
               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
@@ -100,8 +109,7 @@ int main(int argc, char* argv[]) {
     // A game may have started while the question was open. From here to the
     // end of the write no game can start, so none loads the old table.
     const pebblon::TClearingHold hold(storePath);
-    if (hold.Look().Presence == pebblon::TGamePresence::Running) return Refuse();
-    if (hold.Look().Presence == pebblon::TGamePresence::Unknown) return CannotTell(hold.Look());
+    if (const std::optional<int> status = Obstacle(hold.Look())) return *status;
     pebblon::TStore store;
     if (!pebblon::ClearHighScores(store)) failure = FailureText(store);
   }

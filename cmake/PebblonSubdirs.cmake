@@ -21,6 +21,12 @@ endfunction()
 # the environment set there holds for listing and running every test.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
   ${CMAKE_CURRENT_LIST_DIR}/PebblonTestEnvironment.cmake)
+# The release the programs under test name in their captions, for the
+# end-to-end tests (the one version number: project(VERSION)).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/PebblonTestVersion.cmake
+  CONTENT "set(ENV{PEBBLON_VERSION} \"@PROJECT_VERSION@\")\n" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_BINARY_DIR}/PebblonTestVersion.cmake)
 
 # A GoogleTest executable registered with CTest.
 function(pebblon_add_gtest name)

@@ -11,7 +11,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,8 +33,6 @@ struct flock WholeFile(short type) {
   return lock;
 }
 
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 QString RealPathWithin(const QString& path, int linksLeft) {
   const QFileInfo info(path);
   const QString canonical = info.canonicalFilePath();
@@ -49,6 +46,15 @@ QString RealPathWithin(const QString& path, int linksLeft) {
 }
 
 QString MarkerFolder(const QString& marker) { return QFileInfo(marker).path(); }
+
+// The look when the marker (or its folder) could not be reached: nothing
+// there means no game ever held it; anything else in the way keeps anyone
+// from telling, and *look's Problem says what.
+TGameLook Unreached(TGameLook look, bool nothingThere) {
+  if (nothingThere) return {};
+  look.Presence = TGamePresence::Unknown;
+  return look;
+}
 
 }  // namespace
 
@@ -80,7 +86,7 @@ TGameMarker::TGameMarker(const QString& storePath) {
     if ((error != EAGAIN && error != EACCES) || patience.hasExpired()) {
       ProblemText = error == EAGAIN || error == EACCES
                         ? QStringLiteral("%1 is held by another program").arg(marker)
-                        : QStringLiteral("%1 cannot be locked (%2)").arg(marker, ErrorText(error));
+                        : QStringLiteral("%1 cannot be locked (%2)").arg(marker, SystemErrorText(error));
       ::close(fd);
       return;
     }
@@ -97,24 +103,16 @@ TGameMarker::~TGameMarker() {
 TGameLook TGameMarker::LookForGame(const QString& storePath) {
   const QString marker = MarkerPath(storePath);
   TGameLook look;
-  if (!IsPrivateFolder(MarkerFolder(marker), &look.Problem)) {
-    // No folder: no game has its marker there, and none could save there.
-    look.Presence = errno == ENOENT || errno == ENOTDIR ? TGamePresence::NoGame
-                                                        : TGamePresence::Unknown;
-    if (look.Presence == TGamePresence::NoGame) look.Problem.clear();
-    return look;
-  }
+  // No folder: no game has its marker there, and none could save there.
+  if (!IsPrivateFolder(MarkerFolder(marker), &look.Problem))
+    return Unreached(look, errno == ENOENT || errno == ENOTDIR);
+  // No marker file: a game running on this store would have made it.
   const int fd = OpenLockFile(marker, O_RDONLY, &look.Problem);
-  if (fd < 0) {
-    // No marker file: a game running on this store would have made it.
-    look.Presence = errno == ENOENT ? TGamePresence::NoGame : TGamePresence::Unknown;
-    if (look.Presence == TGamePresence::NoGame) look.Problem.clear();
-    return look;
-  }
+  if (fd < 0) return Unreached(look, errno == ENOENT);
   struct flock probe = WholeFile(F_WRLCK);
   if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
     look.Presence = TGamePresence::Unknown;
-    look.Problem = QStringLiteral("%1 cannot be examined (%2)").arg(marker, ErrorText(errno));
+    look.Problem = QStringLiteral("%1 cannot be examined (%2)").arg(marker, SystemErrorText(errno));
   } else {
     look.Presence = probe.l_type != F_UNLCK ? TGamePresence::Running : TGamePresence::NoGame;
   }
@@ -153,7 +151,7 @@ TClearingHold::TClearingHold(const QString& storePath) {
     Result = {TGamePresence::Running, {}};
   } else {
     Result = {TGamePresence::Unknown,
-              QStringLiteral("%1 cannot be locked (%2)").arg(marker, ErrorText(error))};
+              QStringLiteral("%1 cannot be locked (%2)").arg(marker, SystemErrorText(error))};
   }
 }
 

@@ -14,7 +14,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -137,7 +136,7 @@ TInstanceGuard::TLockResult TInstanceGuard::TryLock() {
   ::close(fd);
   if (error == EAGAIN || error == EACCES) return TLockResult::HeldByAnother;
   ProblemText = QStringLiteral("%1 cannot be locked (%2)")
-                    .arg(LockFilePath(), QString::fromLocal8Bit(std::strerror(error)));
+                    .arg(LockFilePath(), SystemErrorText(error));
   return TLockResult::Failed;
 }
 

@@ -13,8 +13,6 @@ namespace pebblon {
 
 namespace {
 
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // What kind of thing sits at a path that is not a regular file; empty for a regular file.
 QString Kind(mode_t mode) {
   if (S_ISREG(mode)) return {};
@@ -32,6 +30,8 @@ QString InTheWay(const QString& path, const QString& kind) {
 
 }  // namespace
 
+QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 int OpenLockFile(const QString& path, int flags, QString* problem) {
   const QByteArray name = QFile::encodeName(path);
   const int fd =
@@ -43,7 +43,7 @@ int OpenLockFile(const QString& path, int flags, QString* problem) {
     if (error != ENOENT && ::lstat(name.constData(), &info) == 0 && !Kind(info.st_mode).isEmpty())
       *problem = InTheWay(path, Kind(info.st_mode));
     else
-      *problem = QStringLiteral("%1 cannot be opened (%2)").arg(path, ErrorText(error));
+      *problem = QStringLiteral("%1 cannot be opened (%2)").arg(path, SystemErrorText(error));
     errno = error;
     return -1;
   }
@@ -61,7 +61,7 @@ bool IsPrivateFolder(const QString& folder, QString* problem) {
   struct stat info {};
   if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) {
     const int error = errno;
-    *problem = QStringLiteral("%1 cannot be examined (%2)").arg(folder, ErrorText(error));
+    *problem = QStringLiteral("%1 cannot be examined (%2)").arg(folder, SystemErrorText(error));
     errno = error;
     return false;
   }

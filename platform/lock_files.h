@@ -21,4 +21,7 @@ int OpenLockFile(const QString& path, int flags, QString* problem);
 // *problem; errno is ENOENT or ENOTDIR when there is no folder there.
 bool IsPrivateFolder(const QString& folder, QString* problem);
 
+// The system's text for an errno value, for the messages above.
+QString SystemErrorText(int error);
+
 }  // namespace pebblon

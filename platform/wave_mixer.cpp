@@ -158,7 +158,6 @@ class TWaveMix::TOutput {
     return Now;
   }
 
-  bool Playing() const { return IsPlaying.load(); }
   audio::TSoftMixer& SoftMixer() { return Mixer; }
   std::atomic<TMixObserver> Observer{nullptr};
 
@@ -284,12 +283,12 @@ class TWaveMix::TOutput {
           SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
       }
       everOpen = true;
-      Mixer.Reset();  // nothing from before the open plays late
+      // Starts made while no output played are dropped here, so nothing
+      // from before the open plays late.
+      Mixer.Reset();
       SDL_PauseAudioDevice(device, 0);
-      IsPlaying.store(true);
       SetState(TOutputState::Open);
       const bool lost = Watch(device);
-      IsPlaying.store(false);
       if (lost) SetState(TOutputState::Lost);
       CloseDevice(device);
       if (!lost) return;
@@ -299,7 +298,6 @@ class TWaveMix::TOutput {
 
   audio::TSoftMixer Mixer{OutputRate, OutputChannels};
   std::thread Supervisor;
-  std::atomic<bool> IsPlaying{false};
 
   mutable std::mutex Lock;
   mutable std::condition_variable Changed;
@@ -368,10 +366,7 @@ void TWaveMix::FreeWave(TWaveHandle wave) {
   if (wave != NoWave) Output->SoftMixer().FreeClip(wave);
 }
 
-void TWaveMix::Play(int32_t channel, TWaveHandle wave) {
-  // A start while nothing plays would sound late, once the output opens.
-  if (Output->Playing()) Output->SoftMixer().Play(channel, wave);
-}
+void TWaveMix::Play(int32_t channel, TWaveHandle wave) { Output->SoftMixer().Play(channel, wave); }
 
 void TWaveMix::SetActivated(bool active) { Output->SoftMixer().SetActive(active); }
 

@@ -19,7 +19,7 @@ case "$state" in
   banner)
     # The turn banner shows for 2 s before the first frame.
     xdotool key F2
-    wait_until 10 caption_is "Pebblon 2.11 - Round 1" || fail "no game after F2" ;;
+    wait_until 10 caption_is "$CAPTION - Round 1" || fail "no game after F2" ;;
   play | paused | menu | about) new_game ;;
   *) fail "unknown state $state" ;;
 esac

@@ -11,6 +11,8 @@
 set -euo pipefail
 
 PEBBLON=${PEBBLON:?set PEBBLON to the game binary}
+# The main window's caption between games; in play " - Round N" follows.
+CAPTION="Pebblon ${PEBBLON_VERSION:?set PEBBLON_VERSION to the release (ctest sets it)}"
 E2E_TMP=$(mktemp -d /tmp/pebblon-e2e.XXXXXX)
 XVFB_PID=""
 GAME_PID=""
@@ -89,11 +91,11 @@ start_x() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
-# The main window of process $1 (its caption starts with "Pebblon 2.11").
+# The main window of process $1 (its caption starts with $CAPTION).
 find_window() {
   local id
   # --all: without it xdotool takes any window of the process or any so titled.
-  id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pebblon 2\.11' 2>/dev/null | head -n1) || true
+  id=$(xdotool search --all --onlyvisible --pid "$1" --name "^${CAPTION//./\\.}" 2>/dev/null | head -n1) || true
   [ -n "$id" ] && { WID=$id; return 0; }
   return 1
 }
@@ -149,7 +151,7 @@ wait_frames() {
 new_game() {
   local before; before=$(frames_played)
   xdotool key F2
-  wait_until 10 caption_is "Pebblon 2.11 - Round 1" || fail "no game after F2 (caption '$(caption)')"
+  wait_until 10 caption_is "$CAPTION - Round 1" || fail "no game after F2 (caption '$(caption)')"
   wait_until 15 played_since "$before" 1 || fail "no frame played 15 s after F2"
 }
 
@@ -408,7 +410,7 @@ score_points() {
   shot_window "$E2E_TMP/score0c.png" 105 $(( 1 - STATUS_H )) 112 31
   while [ "$(now_ms)" -lt "$deadline" ]; do
     # Three ships lost without a hit (no points, so no prompt): play again.
-    if caption_is "Pebblon 2.11"; then new_game; fi
+    if caption_is "$CAPTION"; then new_game; fi
     # A fan cut short by the end of a game may still have scored.
     fire_fan || true
     score_changed && return 0

@@ -38,7 +38,7 @@ kill "$cover_pid" 2>/dev/null || true
 # The first one still plays.
 focus_game
 xdotool key F2
-wait_until 10 caption_is "Pebblon 2.11 - Round 1" || fail "the first game no longer answers"
+wait_until 10 caption_is "$CAPTION - Round 1" || fail "the first game no longer answers"
 kill -TERM "$first_pid"
 wait_exit "$first_pid" 5 || fail "the first game did not end"
 pass "the first game went on and closed normally"

@@ -19,7 +19,7 @@ fi
 
 start_game
 xdotool key F2
-wait_until 3 caption_is "Pebblon 2.11 - Round 1" || fail "caption after F2: '$(caption)'"
+wait_until 3 caption_is "$CAPTION - Round 1" || fail "caption after F2: '$(caption)'"
 sleep 2.5
 hold Up 0.3; hold Control_L 0.1
 running "$GAME_PID" || fail "the game ended"

@@ -7,7 +7,7 @@ X_HELPER=${X_HELPER:?set X_HELPER to the x_helper binary}
 
 start_x
 start_game
-caption_is "Pebblon 2.11" || fail "caption at start: '$(caption)'"
+caption_is "$CAPTION" || fail "caption at start: '$(caption)'"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 [ "$WIDTH" -eq "$FIELD_W" ] || fail "window width $WIDTH, not the playfield's $FIELD_W"
 pass "window shown, caption '$(caption)', ${WIDTH}x${HEIGHT}"
@@ -50,7 +50,7 @@ while [ "$("$X_HELPER" grab "$WID" 0 $(( -STATUS_H - FIELD_H )) "$FIELD_W" "$FIE
 done
 [ -n "$looked" ] || fail "no look at the field before the first frame"
 banner_in "$E2E_TMP/banner.png" || fail "no centred two-line banner after F2 (box: $bw x $bh at $bx,$by)"
-wait_until 10 caption_is "Pebblon 2.11 - Round 1" || fail "caption after F2: '$(caption)'"
+wait_until 10 caption_is "$CAPTION - Round 1" || fail "caption after F2: '$(caption)'"
 pass "round banner ${bw}x${bh} at $bx,$by; caption '$(caption)'"
 
 no_new_yellow() {
@@ -97,9 +97,9 @@ crop "$E2E_TMP/score0.png" 112x31+105+1 "$E2E_TMP/score0c.png"
 fires_with Control_L || fail "no missile and no score after three shots looked at in time"
 pass "$FIRED"
 
-# Ctrl+Q: "Game Over", the caption back to "Pebblon 2.11".
+# Ctrl+Q: "Game Over", the caption back to $CAPTION.
 xdotool key ctrl+q
-wait_until 10 caption_is "Pebblon 2.11" || fail "caption after Ctrl+Q: '$(caption)'"
+wait_until 10 caption_is "$CAPTION" || fail "caption after Ctrl+Q: '$(caption)'"
 # A shot that hit a rock left points, which earn a row of the empty table:
 # the name prompt then covers the middle of the field; cancel it.
 if score_changed; then

@@ -17,7 +17,7 @@ frames() { echo $(( $(stat -c %s "$OUT" 2>/dev/null || echo 0) / 4 )); }
 thrust_heard() { [ -n "$("$SOUND_PROBE" "$OUT" 3 0 "$(frames)" | sed -n 1p)" ]; }
 
 xdotool key F2
-wait_until 5 caption_is "Pebblon 2.11 - Round 1" || fail "caption after F2: '$(caption)'"
+wait_until 5 caption_is "$CAPTION - Round 1" || fail "caption after F2: '$(caption)'"
 # Thrust from the first frame the ship flies (after the round's banner).
 xdotool keydown Up
 wait_until 15 thrust_heard || fail "no thrust sound while Up is held"

@@ -104,7 +104,7 @@ hit=""
 shots=0
 deadline=$(( $(now_ms) + 120000 ))
 while [ "$(now_ms)" -lt "$deadline" ]; do
-  if caption_is "Pebblon 2.11"; then new_game; fi
+  if caption_is "$CAPTION"; then new_game; fi
   fire_fan || true
   shots=$(( shots + 3 ))
   # Only the output written since the last look (the probe's time grows with it).

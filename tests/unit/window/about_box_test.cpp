@@ -35,7 +35,7 @@ TEST(TAboutFormTest, ControlsHaveTheirPlacesTextsAndFonts) {
   EXPECT_TRUE(about.Panel1->font().bold());
   EXPECT_EQ(about.Panel1->palette().color(QPalette::WindowText), QColor(128, 0, 0));
   EXPECT_EQ(about.Panel1->frameShadow(), QFrame::Sunken);
-  EXPECT_EQ(about.Label1->text(), "Version 2.11");
+  EXPECT_EQ(about.Label1->text(), "Version " PEBBLON_VERSION);
   EXPECT_EQ(about.Label1->font().family(), "MS Sans Serif");
   EXPECT_TRUE(about.Label1->font().bold());
   EXPECT_EQ(about.font().pixelSize(), 13);

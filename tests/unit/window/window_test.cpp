@@ -165,7 +165,7 @@ TEST_F(TForm1Test, PauseShowsACheckMarkOnlyWhenChecked) {
 TEST_F(TForm1Test, DesignedSizeShowsThePlayfieldOneToOne) {
   Form->show();
   Settle();
-  EXPECT_EQ(Form->windowTitle(), "Pebblon 2.11");
+  EXPECT_EQ(Form->windowTitle(), "Pebblon " PEBBLON_VERSION);
   EXPECT_EQ(Form->iBackGround->size(), QSize(750, 450));
   EXPECT_EQ(Form->Panel1->geometry(), QRect(0, 450, 750, 33));
   EXPECT_EQ(Form->size(), QSize(750, 483 + MenuBarHeight()));
@@ -360,7 +360,7 @@ TEST_F(TForm1Test, PauseAndQuitFromTheMenuDuringAGame) {
   EXPECT_FALSE(Form->Pause1->isEnabled());
   EXPECT_FALSE(Form->Pause1->isChecked());
   EXPECT_FALSE(Form->Quitgame1->isEnabled());
-  EXPECT_EQ(Form->windowTitle(), "Pebblon 2.11");
+  EXPECT_EQ(Form->windowTitle(), "Pebblon " PEBBLON_VERSION);
   EXPECT_EQ(CloseQueries, 0);
 }
 
