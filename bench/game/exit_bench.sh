@@ -17,7 +17,7 @@ if [ "${BENCH_SESSION_BUS:-0}" = 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; 
   exec dbus-run-session -- "$0" "$@"
 fi
 cd "$(dirname "$0")/../.."
-PEBBLON=${1:-build/release/presentation/pebblon}
+PEBBLON=${1:-build/release/frontends/linux/window/pebblon}
 RUNS=${RUNS:-5}
 STATE=${STATE:-idle}
 [ -x "$PEBBLON" ] || { echo "exit_bench: no program at $PEBBLON (run ./run or build it)" >&2; exit 2; }

@@ -30,7 +30,7 @@ if [ "${BENCH_SESSION_BUS:-0}" = 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; 
   exec dbus-run-session -- "$0" "$@"
 fi
 cd "$(dirname "$0")/../.."
-PEBBLON=${1:-build/release/presentation/pebblon}
+PEBBLON=${1:-build/release/frontends/linux/window/pebblon}
 PLAY_S=${PLAY_S:-20}
 STARTS=${STARTS:-5}
 [ -x "$PEBBLON" ] || { echo "game_bench: no program at $PEBBLON (run ./run or build it)" >&2; exit 2; }

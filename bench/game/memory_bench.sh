@@ -22,7 +22,7 @@
 # Budget: the game's own peak resident memory < 60 MB.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-PEBBLON=${1:-build/release/presentation/pebblon}
+PEBBLON=${1:-build/release/frontends/linux/window/pebblon}
 X_HELPER=${2:-build/release/tests/e2e/game/x_helper}
 SOAK_S=${SOAK_S:-600}
 [ -x "$PEBBLON" ] || { echo "memory_bench: no program at $PEBBLON (run ./run or build it)" >&2; exit 2; }

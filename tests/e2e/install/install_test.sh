@@ -24,7 +24,7 @@ expected=(bin/pebblon share/pebblon/pebblon.hlp "share/applications/$app_id.desk
   "share/metainfo/$app_id.metainfo.xml" share/man/man6/pebblon.6.gz
   share/doc/pebblon/copyright share/doc/pebblon/changelog.gz)
 # The companion tool is installed whenever the build made it.
-if [ -x "$BUILD/clearscores/clearscores" ]; then
+if [ -x "$BUILD/frontends/linux/clearscores/clearscores" ]; then
   expected+=(bin/clearscores share/man/man6/clearscores.6.gz)
 fi
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
