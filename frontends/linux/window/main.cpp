@@ -12,7 +12,7 @@
 #include "main_window.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
-#include "qt_host.h"
+#include "platform_services.h"
 #include "registry.h"
 #include "wave_mixer.h"
 
@@ -129,6 +129,6 @@ int main(int argc, char* argv[]) {
   // The close box works even while the name prompt or another dialog is open.
   pebblon::TBlockedCloseFilter blockedClose(form, [&form] { form.close(); });
 
-  form.ShowAsStored();
+  form.Program().ShowAsStored();
   return app.exec();
 }

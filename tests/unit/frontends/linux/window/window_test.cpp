@@ -7,7 +7,7 @@
 #include "main_window.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
-#include "qt_host.h"
+#include "platform_services.h"
 #include "sound_effects.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +222,7 @@ TEST_F(TForm1Test, ShowPlayerStatusMarksTheCurrentPlayer) {
   };
   for (const TCase& c : {TCase{1, 2, "^^"}, TCase{2, 1, "^"}, TCase{1, 0, ""}, TCase{2, 0, ""}}) {
     SCOPED_TRACE(c.Player * 10 + c.SpareLives);
-    Form->ShowPlayerStatus(c.Player, c.SpareLives);
+    Form->Program().ShowPlayerStatus(c.Player, c.SpareLives);
     const bool first = c.Player == 1;
     EXPECT_EQ(Form->ShipPanel->text(), c.Ships);
     EXPECT_EQ(Form->P1Panel->palette().color(QPalette::WindowText), first ? navy : gray);
@@ -230,7 +230,7 @@ TEST_F(TForm1Test, ShowPlayerStatusMarksTheCurrentPlayer) {
     EXPECT_EQ(Form->P2Panel->palette().color(QPalette::WindowText), first ? gray : navy);
     EXPECT_EQ(Form->P2Score->palette().color(QPalette::WindowText), first ? gray : purple);
   }
-  Form->ShowPanelsNormal();
+  Form->Program().ShowPanelsNormal();
   EXPECT_EQ(Form->P1Panel->palette().color(QPalette::WindowText), navy);
   EXPECT_EQ(Form->P2Score->palette().color(QPalette::WindowText), purple);
   EXPECT_EQ(Form->ShipPanel->text(), "");  // keeps its last caption
@@ -240,13 +240,13 @@ TEST_F(TForm1Test, DefaultWindowSizeGoesBackToOneToOne) {
   Form->show();
   Form->resize(900, 700);
   Settle();
-  EXPECT_EQ(Form->Settings().Window.SavedWidth, 900);
-  EXPECT_EQ(Form->Settings().Window.SavedHeight, 700);
+  EXPECT_EQ(Form->Program().Settings().Window.SavedWidth, 900);
+  EXPECT_EQ(Form->Program().Settings().Window.SavedHeight, 700);
   Form->Defaultwindowsize1->trigger();
   Settle();
   EXPECT_EQ(Form->iBackGround->size(), QSize(750, 450));
-  EXPECT_EQ(Form->Settings().Window.SavedWidth, 750);
-  EXPECT_EQ(Form->Settings().Window.SavedHeight, 483 + MenuBarHeight());
+  EXPECT_EQ(Form->Program().Settings().Window.SavedWidth, 750);
+  EXPECT_EQ(Form->Program().Settings().Window.SavedHeight, 483 + MenuBarHeight());
 }
 
 TEST_F(TForm1Test, MaximisedSizesAreNotRecordedAndTheStateIsStored) {
@@ -257,8 +257,8 @@ TEST_F(TForm1Test, MaximisedSizesAreNotRecordedAndTheStateIsStored) {
   Settle();
   ASSERT_TRUE(Form->isMaximized());
   ASSERT_NE(Form->size(), QSize(800, 600));
-  EXPECT_EQ(Form->Settings().Window.SavedWidth, 800);
-  EXPECT_EQ(Form->Settings().Window.SavedHeight, 600);
+  EXPECT_EQ(Form->Program().Settings().Window.SavedWidth, 800);
+  EXPECT_EQ(Form->Program().Settings().Window.SavedHeight, 600);
   Form->close();
   const QSettings stored(StoreFile(), QSettings::IniFormat);
   EXPECT_EQ(stored.value("FormWidth").toString(), "800");
@@ -273,7 +273,7 @@ TEST_F(TForm1Test, ClosingRunsTheCloseQueryOnceAndSavesTheSettings) {
   Form->close();
   Form->close();
   EXPECT_EQ(CloseQueries, 1);
-  EXPECT_TRUE(Form->Engine().Closing());
+  EXPECT_TRUE(Form->Program().Engine().Closing());
   EXPECT_FALSE(Form->HelpViewer().isVisible());
   const QSettings stored(StoreFile(), QSettings::IniFormat);
   EXPECT_EQ(stored.value("FireKey").toString(), "17");
@@ -350,7 +350,7 @@ TEST_F(TForm1Test, PauseAndQuitFromTheMenuDuringAGame) {
     Form->Pause1->trigger();
   });
   At(2500, [&] {
-    pausedSeen = Form->Pause1->isChecked() && Form->Engine().MenuState().PauseChecked;
+    pausedSeen = Form->Pause1->isChecked() && Form->Program().Engine().MenuState().PauseChecked;
     Form->Quitgame1->trigger();
   });
   Form->N1Playerstart1->trigger();  // returns when the game is over
@@ -461,11 +461,11 @@ TEST_F(TForm1Test, TheMixerPlaysOnlyWhileTheApplicationIsActive) {
   Form.reset();
   Platform.SoundAvailable = true;
   SetUp();
-  EXPECT_FALSE(Form->SoundEffects().Activated());  // created deactivated
+  EXPECT_FALSE(Form->Program().SoundEffects().Activated());  // created deactivated
   emit qApp->applicationStateChanged(Qt::ApplicationActive);
-  EXPECT_TRUE(Form->SoundEffects().Activated());
+  EXPECT_TRUE(Form->Program().SoundEffects().Activated());
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-  EXPECT_FALSE(Form->SoundEffects().Activated());
+  EXPECT_FALSE(Form->Program().SoundEffects().Activated());
 }
 
 TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
@@ -482,20 +482,20 @@ TEST_F(TForm1Test, ClosingDuringAGameSavesAtOnceAndUnwindsTheGame) {
   At(2400, [&] {
     Form->close();
     sinceClose.start();
-    savedBeforeUnwind = QFile::exists(StoreFile()) && Form->Engine().GameRunning();
+    savedBeforeUnwind = QFile::exists(StoreFile()) && Form->Program().Engine().GameRunning();
   });
   Form->N1Playerstart1->trigger();
   EXPECT_LT(sinceClose.elapsed(), 200);
   EXPECT_TRUE(savedBeforeUnwind);
   EXPECT_EQ(CloseQueries, 1);
-  EXPECT_TRUE(Form->Engine().Closing());
-  EXPECT_FALSE(Form->Engine().GameRunning());
+  EXPECT_TRUE(Form->Program().Engine().Closing());
+  EXPECT_FALSE(Form->Program().Engine().GameRunning());
 }
 
 TEST_F(TForm1Test, AGameEndedWithPointsAsksTheNameThenShowsTheTable) {
   Form->show();
   At(2300, [&] {
-    Form->Engine().World().Score[1] = 50;
+    Form->Program().Engine().World().Score[1] = 50;
     Form->Quitgame1->trigger();
   });
   QString nameShown;
@@ -511,7 +511,7 @@ TEST_F(TForm1Test, AGameEndedWithPointsAsksTheNameThenShowsTheTable) {
   Form->N1Playerstart1->trigger();
   EXPECT_EQ(Modals, (std::vector<std::string>{"High Score!", "High Scores"}));
   EXPECT_EQ(nameShown, "Ann");
-  EXPECT_EQ(Form->Settings().HighScores[0], (THighScoreEntry{50, 1, "Ann"}));
+  EXPECT_EQ(Form->Program().Settings().HighScores[0], (THighScoreEntry{50, 1, "Ann"}));
   EXPECT_TRUE(Form->N1Playerstart1->isEnabled());
 }
 
@@ -520,8 +520,8 @@ TEST_F(TForm1Test, ClosingAtTheNamePromptStoresNothingAndAsksNoMore) {
   // Two players who would both place: the close at player 1's prompt must
   // leave out player 2's prompt and every table.
   At(2300, [&] {
-    Form->Engine().World().Score[1] = 50;
-    Form->Engine().World().Score[2] = 40;
+    Form->Program().Engine().World().Score[1] = 50;
+    Form->Program().Engine().World().Score[2] = 40;
     Form->Quitgame1->trigger();
   });
   // The close rejects the prompt; anything shown after it is noted and sent away.
@@ -536,7 +536,7 @@ TEST_F(TForm1Test, ClosingAtTheNamePromptStoresNothingAndAsksNoMore) {
   Form->N2Playerstart1->trigger();
   EXPECT_LT(game.elapsed(), 4000);
   EXPECT_EQ(Modals, (std::vector<std::string>{"High Score!"}));
-  EXPECT_EQ(Form->Settings().HighScores, THighScoreTable{});
+  EXPECT_EQ(Form->Program().Settings().HighScores, THighScoreTable{});
   EXPECT_EQ(CloseQueries, 1);
   QSettings stored(StoreFile(), QSettings::IniFormat);
   EXPECT_EQ(stored.value("Score1").toString(), "0");
@@ -549,7 +549,7 @@ TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {
   Form->N1Playerstart1->trigger();
   EXPECT_EQ(CloseQueries, 1);
   EXPECT_FALSE(Form->isVisible());
-  EXPECT_FALSE(Form->Engine().GameRunning());
+  EXPECT_FALSE(Form->Program().Engine().GameRunning());
 }
 
 }  // namespace
