@@ -40,8 +40,8 @@ class TProgramTest : public ::testing::Test {
  protected:
   TProgramTest() { std::filesystem::remove(TStore::DefaultLocation().toStdString()); }
 
-  // A program as the window holds it, FormCreate done; the log starts after it.
-  void Start() {
+  // A program as the window holds it, before FormCreate.
+  void Make() {
     Program = std::make_unique<TProgram>(TProgramParts{
         View, Dialogs, Input, Clock, Screen,
         [this] {
@@ -49,6 +49,11 @@ class TProgramTest : public ::testing::Test {
           return std::make_unique<TStore>();
         },
         [](int32_t) { return QByteArray(); }, false});
+  }
+
+  // The same with FormCreate done; the log starts after it.
+  void Start() {
+    Make();
     Program->FormCreate();
     Log.clear();
   }
@@ -77,13 +82,7 @@ class TProgramTest : public ::testing::Test {
 };
 
 TEST_F(TProgramTest, FormCreateSetsTheCaptionThenLoadsTheStoreThenSizesTheWindow) {
-  Program = std::make_unique<TProgram>(TProgramParts{
-      View, Dialogs, Input, Clock, Screen,
-      [this] {
-        Log.push_back("open store");
-        return std::make_unique<TStore>();
-      },
-      [](int32_t) { return QByteArray(); }, false});
+  Make();
   EXPECT_TRUE(Log.empty());  // nothing before FormCreate
   Program->FormCreate();
   EXPECT_EQ(Log, (TCallLog{"open store", "screen area", "resize 750x503"}));
