@@ -233,4 +233,5 @@ for try in 1 2 3; do
   echo "screens: the banner passed unseen (try $try)" >&2
 done
 [ -n "$banner" ] || die "no look at the banner in three starts"
-echo "screens: $(ls "$OUT"/*.png | wc -l) shots in $OUT"
+shots=("$OUT"/*.png)
+echo "screens: ${#shots[@]} shots in $OUT"
