@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -550,6 +551,28 @@ TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {
   EXPECT_EQ(CloseQueries, 1);
   EXPECT_FALSE(Form->isVisible());
   EXPECT_FALSE(Form->Engine().GameRunning());
+}
+
+// The volume the store holds (held to 0..100) is the game's from the start.
+TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtTheStart) {
+  Form.reset();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(StoreFile()).absolutePath()));
+  {
+    QFile file(StoreFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nSoundVolume=150\n");
+  }
+  ApplyVolume(-1);
+  std::string error;
+  std::optional<TGamePictures> pictures = LoadGamePictures(&error);
+  ASSERT_TRUE(pictures) << error;
+  Form = std::make_unique<TForm1>(
+      Platform,
+      std::make_unique<TPlayfieldRenderer>(std::move(pictures->Playfield),
+                                           std::move(pictures->Strips)),
+      PEBBLON_HELP_SOURCE);
+  EXPECT_EQ(Form->Settings().Sound.SoundVolume, 100);
+  EXPECT_EQ(AppliedVolume(), 100);
 }
 
 }  // namespace
