@@ -48,6 +48,11 @@ class TForm1Test : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(StoreFile());
+    MakeForm();
+  }
+
+  // The main window, created on whatever store there is now.
+  void MakeForm() {
     std::string error;
     std::optional<TGamePictures> pictures = LoadGamePictures(&error);
     ASSERT_TRUE(pictures) << error;
@@ -563,14 +568,7 @@ TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtTheStart) {
     file.write("[General]\nSoundVolume=150\n");
   }
   ApplyVolume(-1);
-  std::string error;
-  std::optional<TGamePictures> pictures = LoadGamePictures(&error);
-  ASSERT_TRUE(pictures) << error;
-  Form = std::make_unique<TForm1>(
-      Platform,
-      std::make_unique<TPlayfieldRenderer>(std::move(pictures->Playfield),
-                                           std::move(pictures->Strips)),
-      PEBBLON_HELP_SOURCE);
+  MakeForm();
   EXPECT_EQ(Form->Settings().Sound.SoundVolume, 100);
   EXPECT_EQ(AppliedVolume(), 100);
 }

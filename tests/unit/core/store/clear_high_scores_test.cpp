@@ -3,6 +3,7 @@
 // a store that could not be read left untouched, and no pretended success.
 #include "clear_high_scores.h"
 
+#include "cleared_rows.h"
 #include "memory_store.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,8 @@
 namespace pebblon {
 namespace {
 
+using test::ClearedRows;
 using TValues = std::map<std::string, std::string>;
-
-TValues ClearedRows() {
-  TValues values;
-  for (int row = 1; row <= 10; ++row) {
-    values["Score" + std::to_string(row)] = "0";
-    values["Round" + std::to_string(row)] = "0";
-    values["Name" + std::to_string(row)] = "";
-  }
-  return values;
-}
 
 // A store as the game leaves it, its rows in several spellings.
 const TMemoryStore::TValues Played = {
