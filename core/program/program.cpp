@@ -1,8 +1,6 @@
 // program.cpp -- TProgram: start-up, close, menu commands, window events and the engine's host.
 #include "program.h"
 
-#include "registry.h"
-
 #include <chrono>
 #include <utility>
 
@@ -24,13 +22,14 @@ void TProgram::FormCreate() {
   EngineObj.SeedRandom(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   // 4. The mixer (deactivated until the application is active) and the
-  // output volume found now; LoadSettings then applies the game's own.
+  // output volume found now; the game's own is applied once it is read.
   Sound.CreateMixer();
   // 5. Settings and high scores; the window takes its stored size.
   Store = Parts.OpenStore();
   const TWindowSize designed = OneToOneSize();
   const TWindowSize screen = Parts.View.ScreenArea();
   LoadSettings(SettingsData, *Store, designed.Width, designed.Height, screen.Width, screen.Height);
+  ApplyVolume(SettingsData.Sound.SoundVolume);
   Parts.View.ResizeWindow({SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight});
   // 6.-7.
   EngineObj.BuildDirectionTables();

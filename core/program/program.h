@@ -18,6 +18,7 @@
 #include "settings_store.h"
 #include "sound_effects.h"
 #include "status_panels.h"
+#include "store.h"
 #include "view.h"
 
 #include <QByteArray>
@@ -28,8 +29,6 @@
 #include <string>
 
 namespace pebblon {
-
-class TStore;
 
 // The caption the window starts with and returns to between games; the
 // release number comes from the build (project(VERSION) in CMakeLists.txt).
@@ -44,7 +43,7 @@ struct TProgramParts {
   // The playfield the engine draws on.
   IScreen& Screen;
   // Opens the settings store; called once, at FormCreate's settings step.
-  std::function<std::unique_ptr<TStore>()> OpenStore;
+  std::function<std::unique_ptr<IStore>()> OpenStore;
   // The sound clip of effect id 0..4, as a WAVE file's bytes.
   std::function<QByteArray(int32_t id)> ClipImage;
   // Whether an audio output could be opened at program start.
@@ -143,7 +142,7 @@ class TProgram final : public IHost {
   TProgramParts Parts;
   TSettings SettingsData;
   TSoundEffects Sound;
-  std::unique_ptr<TStore> Store;
+  std::unique_ptr<IStore> Store;
   TEngine EngineObj;
   THighScoreUi HighScoreUi{*this};
   TStatusPanels PanelsShown;

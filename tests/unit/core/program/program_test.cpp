@@ -1,14 +1,12 @@
 // program_test.cpp -- TProgram's sequences against plain fakes of the window, dialogs and clock.
+#include "memory_store.h"
 #include "program.h"
 #include "program_fakes.h"
 #include "recording_screen.h"
-#include "registry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,37 +14,20 @@
 namespace pebblon::test {
 namespace {
 
-// The store lives in a folder of the test run's own.
-class TStoreFolder : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char pattern[] = "/tmp/program-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Folder = pattern;
-    setenv("XDG_CONFIG_HOME", pattern, 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(Folder); }
-
- private:
-  std::filesystem::path Folder;
-};
-
-const auto* const StoreFolder = ::testing::AddGlobalTestEnvironment(new TStoreFolder);
-
 // The window's size at the one-to-one client area with the fake view's menu bar.
 constexpr TWindowSize Designed{PlayfieldWidth, PlayfieldHeight + StatusBarHeight + 20};
 
 class TProgramTest : public ::testing::Test {
  protected:
-  TProgramTest() { std::filesystem::remove(TStore::DefaultLocation().toStdString()); }
-
   // A program as the window holds it, before FormCreate.
   void Make() {
     Program = std::make_unique<TProgram>(TProgramParts{
         View, Dialogs, Input, Clock, Screen,
         [this] {
           Log.push_back("open store");
-          return std::make_unique<TStore>();
+          auto store = std::make_unique<TMemoryStore>(Disk);
+          Opened = store.get();
+          return store;
         },
         [](int32_t) { return QByteArray(); }, false});
   }
@@ -58,16 +39,9 @@ class TProgramTest : public ::testing::Test {
     Log.clear();
   }
 
-  static void Store(const std::map<std::string, std::string>& values) {
-    TStore store;
-    for (const auto& [name, value] : values)
-      store.Write(QString::fromStdString(name), QString::fromStdString(value));
-    ASSERT_TRUE(store.Flush());
-  }
-
-  static std::string Stored(const std::string& name) {
-    const TStore store;
-    return store.Read(QString::fromStdString(name)).value_or("(none)").toStdString();
+  // What the program flushed to its store, as the next start would read it.
+  std::string Stored(const std::string& name) const {
+    return Opened->Reopened().Read(name).value_or("(none)");
   }
 
   int64_t Count(const std::string& call) const { return std::count(Log.begin(), Log.end(), call); }
@@ -78,15 +52,22 @@ class TProgramTest : public ::testing::Test {
   TFakeInput Input;
   TFakeClock Clock{Log};
   TRecordingScreen Screen;
+  // What the store holds when the program opens it, and the store it opened.
+  TMemoryStore::TValues Disk;
+  TMemoryStore* Opened = nullptr;
   std::unique_ptr<TProgram> Program;
 };
 
 TEST_F(TProgramTest, FormCreateSetsTheCaptionThenLoadsTheStoreThenSizesTheWindow) {
+  Disk = {{"SoundVolume", "150"}};
+  ApplyVolume(-1);
   Make();
   EXPECT_TRUE(Log.empty());  // nothing before FormCreate
   Program->FormCreate();
   EXPECT_EQ(Log, (TCallLog{"open store", "screen area", "resize 750x503"}));
   EXPECT_EQ(View.Caption, MainCaption);
+  // The stored volume, held to 0..100, is applied as soon as it is read.
+  EXPECT_EQ(AppliedVolume(), 100);
   const TWorld& world = Program->Engine().World();
   EXPECT_EQ(world.BaseCaption, MainCaption);
   EXPECT_NE(world.CosTable[0], 0);  // the direction tables
@@ -96,7 +77,7 @@ TEST_F(TProgramTest, FormCreateSetsTheCaptionThenLoadsTheStoreThenSizesTheWindow
 TEST_F(TProgramTest, TheWindowTakesItsStoredSizeWithinTheScreen) {
   struct TCase {
     const char* Name;
-    std::map<std::string, std::string> Stored;
+    TMemoryStore::TValues Stored;
     TWindowSize Expected;
   };
   const TCase cases[] = {
@@ -107,8 +88,7 @@ TEST_F(TProgramTest, TheWindowTakesItsStoredSizeWithinTheScreen) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::filesystem::remove(TStore::DefaultLocation().toStdString());
-    Store(c.Stored);
+    Disk = c.Stored;
     Start();
     EXPECT_EQ(View.Size, c.Expected);
     EXPECT_EQ(Program->Settings().Window.SavedWidth, c.Expected.Width);
@@ -117,11 +97,11 @@ TEST_F(TProgramTest, TheWindowTakesItsStoredSizeWithinTheScreen) {
 }
 
 TEST_F(TProgramTest, ShowAsStoredShowsTheWindowAsItWasClosed) {
-  Store({{"FormMaximized", "1"}});
+  Disk = {{"FormMaximized", "1"}};
   Start();
   Program->ShowAsStored();
   EXPECT_EQ(Log, (TCallLog{"show maximized"}));
-  std::filesystem::remove(TStore::DefaultLocation().toStdString());
+  Disk.clear();
   Start();
   Program->ShowAsStored();
   EXPECT_EQ(Log, (TCallLog{"show"}));
@@ -164,6 +144,16 @@ TEST_F(TProgramTest, TheCloseRunsItsStepsOnceAndSaves) {
   EXPECT_EQ(Stored("FormHeight"), "600");
   EXPECT_EQ(Stored("FormMaximized"), "1");
   EXPECT_EQ(Stored("FireKey"), "17");
+  EXPECT_EQ(Opened->Flushes(), 1);
+}
+
+// A store that cannot be written loses only the settings: the close goes on.
+TEST_F(TProgramTest, TheCloseGoesOnWhenTheStoreCannotBeWritten) {
+  Start();
+  Opened->FailFlushes("The disk is full.");
+  EXPECT_TRUE(Program->FormClose());
+  EXPECT_EQ(Log, (TCallLog{"stop holding for menus", "maximized?", "close dialogs", "end program"}));
+  EXPECT_EQ(Opened->Flushes(), 1);
 }
 
 TEST_F(TProgramTest, MenuCommandsOpenTheirDialogs) {
