@@ -100,7 +100,6 @@ void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
   switches.BonusSounds = ReadBoolean(store, QStringLiteral("BonusSounds"), true);
   settings.Sound.SoundVolume =
       std::clamp(ReadInteger(store, QStringLiteral("SoundVolume"), 70), 0, 100);
-  ApplyVolume(settings.Sound.SoundVolume);
 
   TControlSettings& controls = settings.Controls;
   controls.Joystick1 = ReadInteger(store, QStringLiteral("JoyStick1"), 0);

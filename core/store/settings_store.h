@@ -4,7 +4,7 @@
 
 #include "game_settings.h"
 #include "high_score_table.h"
-#include "sound_effects.h"
+#include "sound_settings.h"
 
 #include <QStringView>
 
@@ -38,9 +38,9 @@ struct TSettings {
 // gives the designed size, and one larger than the screen can show
 // (largestWidth x largestHeight, its available area; 0 for no limit) is cut
 // to it; the volume is held to 0..100; key codes are kept as their low 16
-// bits. Calls ApplyVolume with the volume read. Trouble with the store's file
-// (set aside, unreadable) is told on stderr. Called once by the main window's
-// FormCreate, which then applies Window to itself.
+// bits. Trouble with the store's file (set aside, unreadable) is told on
+// stderr. Called once by the main window's FormCreate, which then applies the
+// volume (ApplyVolume) and Window to itself.
 void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
                   int32_t designedHeight, int32_t largestWidth = 0, int32_t largestHeight = 0);
 

@@ -17,6 +17,7 @@
 #include "registry.h"
 #include "sound_dialog.h"
 #include "sound_effects.h"
+#include "wave_mixer.h"
 #include "widget_look.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <span>
 
 namespace pebblon {
 
@@ -85,7 +87,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
     : QMainWindow(parent),
       Platform(platform),
       HelpFile(std::move(helpFile)),
-      Sound(std::make_unique<TSoundEffects>(platform.SoundAvailable)),
+      Sound(std::make_unique<TSoundEffects>(WaveMixFactory(platform.SoundAvailable))),
       Renderer(std::move(renderer)) {
   setObjectName("Form1");
   setWindowTitle(MainCaption);
@@ -148,12 +150,13 @@ void TForm1::FormCreate() {
   EngineObj->SeedRandom(static_cast<uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count()));
   // 4. The mixer (deactivated until the application is active) and the
-  // output volume found now; LoadSettings then applies the game's own.
+  // output volume found now; the game's own is applied once it is read.
   Sound->CreateMixer();
   // 5. Settings and high scores; the window takes its stored size.
   Store = std::make_unique<TStore>();
   const QSize screenArea = screen()->availableGeometry().size();
   LoadSettings(SettingsData, *Store, width(), height(), screenArea.width(), screenArea.height());
+  Sound->ApplyVolume(SettingsData.Sound.SoundVolume);
   resize(SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight);
   // 6.-7.
   EngineObj->BuildDirectionTables();
@@ -163,7 +166,12 @@ void TForm1::FormCreate() {
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &TForm1::ApplicationStateChanged);
   // 10. The five clips.
-  Sound->LoadSounds(SoundClipImage);
+  QByteArray clip;  // the one being opened
+  Sound->LoadSounds([&clip](int32_t id) {
+    clip = SoundClipImage(id);
+    return std::span(reinterpret_cast<const uint8_t*>(clip.constData()),
+                     static_cast<size_t>(clip.size()));
+  });
 }
 
 void TForm1::BuildStatusBar(QWidget* parent) {

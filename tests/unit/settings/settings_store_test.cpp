@@ -59,11 +59,9 @@ using SettingsStoreTest = StoreFixture;
 
 TEST_F(SettingsStoreTest, FirstStartGivesEveryDefault) {
   TSettings settings = Unusual();  // so that a field LoadSettings forgets shows
-  ApplyVolume(-1);
   TStore store;
   LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
   ExpectSameSettings(settings, Defaults());
-  EXPECT_EQ(AppliedVolume(), 70);
 }
 
 TEST_F(SettingsStoreTest, FirstCloseWritesTheFortySixValuesAsStrings) {
@@ -96,14 +94,12 @@ TEST_F(SettingsStoreTest, EverySettingSurvivesARestart) {
   ExpectSameSettings(settings, Unusual());
 }
 
-TEST_F(SettingsStoreTest, LoadSettingsAppliesTheVolumeItRead) {
+TEST_F(SettingsStoreTest, LoadSettingsReadsTheVolume) {
   WriteFile("[General]\nSoundVolume=75\n");
-  ApplyVolume(-1);
   TSettings settings;
   TStore store;
   LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
   EXPECT_EQ(settings.Sound.SoundVolume, 75);
-  EXPECT_EQ(AppliedVolume(), 75);
 }
 
 // A name may hold anything a player can type; it comes back exactly.

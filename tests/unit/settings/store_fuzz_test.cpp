@@ -221,7 +221,6 @@ void ExpectUsable(const TSettings& settings) {
   EXPECT_LE(settings.Window.SavedHeight, LargestHeight);
   EXPECT_GE(settings.Sound.SoundVolume, 0);
   EXPECT_LE(settings.Sound.SoundVolume, 100);
-  EXPECT_EQ(AppliedVolume(), settings.Sound.SoundVolume);
   for (const THighScoreEntry& entry : settings.HighScores)
     EXPECT_LE(QString::fromStdString(entry.Name).toUcs4().size(), MaxNameLength) << entry.Name;
 }
@@ -372,7 +371,6 @@ class StoreFuzzTest : public StoreFixture {
       if (fuzz.Opens) {
         EXPECT_EQ(store.Status(), *fuzz.Opens) << store.Problem().toStdString();
       }
-      ApplyVolume(-1);
       LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
       ExpectUsable(settings);
       ExpectAGamePlays(settings, static_cast<uint32_t>(index));
