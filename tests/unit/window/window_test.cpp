@@ -47,6 +47,11 @@ class TForm1Test : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(StoreFile());
+    MakeForm();
+  }
+
+  // The window as the program makes it, on whatever store there is.
+  void MakeForm() {
     std::string error;
     std::optional<TGamePictures> pictures = LoadGamePictures(&error);
     ASSERT_TRUE(pictures) << error;
@@ -466,6 +471,21 @@ TEST_F(TForm1Test, TheMixerPlaysOnlyWhileTheApplicationIsActive) {
   EXPECT_TRUE(Form->SoundEffects().Activated());
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_FALSE(Form->SoundEffects().Activated());
+}
+
+// The volume read from the store is in force once the window exists: 70 on
+// a first start, a stored one held to 0..100.
+TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtStart) {
+  EXPECT_EQ(Form->SoundEffects().AppliedVolume(), 70);
+  for (const auto& [stored, applied] : {std::pair{"75", 75}, {"150", 100}, {"-3", 0}}) {
+    Form.reset();
+    {
+      QSettings store(StoreFile(), QSettings::IniFormat);
+      store.setValue("SoundVolume", stored);
+    }
+    MakeForm();
+    EXPECT_EQ(Form->SoundEffects().AppliedVolume(), applied) << stored;
+  }
 }
 
 TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
