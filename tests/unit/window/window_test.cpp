@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -50,7 +51,7 @@ class TForm1Test : public ::testing::Test {
     MakeForm();
   }
 
-  // The window as the program makes it, on whatever store there is.
+  // The main window, created on whatever store there is now.
   void MakeForm() {
     std::string error;
     std::optional<TGamePictures> pictures = LoadGamePictures(&error);
@@ -473,21 +474,6 @@ TEST_F(TForm1Test, TheMixerPlaysOnlyWhileTheApplicationIsActive) {
   EXPECT_FALSE(Form->SoundEffects().Activated());
 }
 
-// The volume read from the store is in force once the window exists: 70 on
-// a first start, a stored one held to 0..100.
-TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtStart) {
-  EXPECT_EQ(Form->SoundEffects().AppliedVolume(), 70);
-  for (const auto& [stored, applied] : {std::pair{"75", 75}, {"150", 100}, {"-3", 0}}) {
-    Form.reset();
-    {
-      QSettings store(StoreFile(), QSettings::IniFormat);
-      store.setValue("SoundVolume", stored);
-    }
-    MakeForm();
-    EXPECT_EQ(Form->SoundEffects().AppliedVolume(), applied) << stored;
-  }
-}
-
 TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
   emit qApp->applicationStateChanged(Qt::ApplicationActive);
@@ -570,6 +556,25 @@ TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {
   EXPECT_EQ(CloseQueries, 1);
   EXPECT_FALSE(Form->isVisible());
   EXPECT_FALSE(Form->Engine().GameRunning());
+}
+
+// The volume the store holds (held to 0..100) is the game's from the start;
+// a first start has 70. The stored texts differ in length: the store's file
+// reader keeps what it read of a file whose time and size are the same.
+TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtTheStart) {
+  EXPECT_EQ(Form->SoundEffects().AppliedVolume(), 70);
+  for (const auto& [stored, applied] : {std::pair{"5", 5}, {"150", 100}, {"-3", 0}}) {
+    Form.reset();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(StoreFile()).absolutePath()));
+    {
+      QFile file(StoreFile());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray("[General]\nSoundVolume=") + stored + "\n");
+    }
+    MakeForm();
+    EXPECT_EQ(Form->Settings().Sound.SoundVolume, applied) << stored;
+    EXPECT_EQ(Form->SoundEffects().AppliedVolume(), applied) << stored;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "recording_screen.h"
 #include "registry.h"
 #include "same_settings.h"
+#include "settings_cases.h"
 #include "settings_store.h"
 #include "store_fixture.h"
 #include "virtual_host.h"
@@ -369,7 +370,7 @@ class StoreFuzzTest : public StoreFixture {
     {
       TStore store;
       if (fuzz.Opens) {
-        EXPECT_EQ(store.Status(), *fuzz.Opens) << store.Problem().toStdString();
+        EXPECT_EQ(store.Status(), *fuzz.Opens) << store.Problem();
       }
       LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
       ExpectUsable(settings);
@@ -390,7 +391,7 @@ class StoreFuzzTest : public StoreFixture {
     }
     if (!saved) return;  // the lock was in the way: the store is as it was
     // The store the game wrote is one it reads back whole: all 46 values.
-    EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem().toStdString();
+    EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem();
     ExpectEachNameOnce(file);
     TSettings loaded;
     LoadSettings(loaded, again, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
