@@ -8,7 +8,7 @@ namespace pebblon {
 
 TProgram::TProgram(TProgramParts parts)
     : Parts(std::move(parts)),
-      Sound(Parts.SoundAvailable),
+      Sound(Parts.CreateMixer),
       EngineObj(*this, Parts.Screen, SettingsData.Controls, SettingsData.Sound.Switches) {}
 
 TProgram::~TProgram() { Sound.TearDown(); }
@@ -29,7 +29,7 @@ void TProgram::FormCreate() {
   const TWindowSize designed = OneToOneSize();
   const TWindowSize screen = Parts.View.ScreenArea();
   LoadSettings(SettingsData, *Store, designed.Width, designed.Height, screen.Width, screen.Height);
-  ApplyVolume(SettingsData.Sound.SoundVolume);
+  Sound.ApplyVolume(SettingsData.Sound.SoundVolume);
   Parts.View.ResizeWindow({SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight});
   // 6.-7.
   EngineObj.BuildDirectionTables();
@@ -37,7 +37,7 @@ void TProgram::FormCreate() {
   // 8.-9. The score panels are bound by player number (SetScoreText); the
   // front end forwards activation changes from the start.
   // 10. The five clips.
-  Sound.LoadSounds(Parts.ClipImage);
+  Sound.LoadSounds(Parts.ClipBytes);
 }
 
 void TProgram::ShowAsStored() { Parts.View.ShowWindow(SettingsData.Window.FormMaximized); }

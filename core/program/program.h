@@ -14,6 +14,7 @@
 #include "high_score_entry.h"
 #include "host.h"
 #include "input.h"
+#include "mixer.h"
 #include "screen.h"
 #include "settings_store.h"
 #include "sound_effects.h"
@@ -21,11 +22,10 @@
 #include "store.h"
 #include "view.h"
 
-#include <QByteArray>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace pebblon {
@@ -44,10 +44,12 @@ struct TProgramParts {
   IScreen& Screen;
   // Opens the settings store; called once, at FormCreate's settings step.
   std::function<std::unique_ptr<IStore>()> OpenStore;
-  // The sound clip of effect id 0..4, as a WAVE file's bytes.
-  std::function<QByteArray(int32_t id)> ClipImage;
-  // Whether an audio output could be opened at program start.
-  bool SoundAvailable = false;
+  // The sound output's mixer, made once at FormCreate's mixer step; empty
+  // when there is no output (the game is then silent).
+  TMixerFactory CreateMixer;
+  // The sound clip of effect id 0..4: a WAVE file's bytes, needed only
+  // until the next call.
+  std::function<std::span<const uint8_t>(int32_t id)> ClipBytes;
 };
 
 class TProgram final : public IHost {

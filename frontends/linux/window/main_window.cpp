@@ -9,6 +9,7 @@
 #include "playfield_view.h"
 #include "qt_dialogs.h"
 #include "registry.h"
+#include "wave_mixer.h"
 #include "widget_look.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <span>
 #include <utility>
 
 namespace pebblon {
@@ -36,7 +38,11 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
   setObjectName("Form1");
   ProgramObj = std::make_unique<TProgram>(TProgramParts{
       *this, *Dialogs, Input, Clock, *Renderer, [] { return std::make_unique<TStore>(); },
-      SoundClipImage, Platform.SoundAvailable});
+      WaveMixFactory(Platform.SoundAvailable), [clip = QByteArray()](int32_t id) mutable {
+        clip = SoundClipImage(id);
+        return std::span(reinterpret_cast<const uint8_t*>(clip.constData()),
+                         static_cast<size_t>(clip.size()));
+      }});
   BuildPlayfield();
   // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
   FrameLog = TFrameLog::FromEnvironment();

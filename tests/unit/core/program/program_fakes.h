@@ -4,6 +4,8 @@
 #include "dialogs.h"
 #include "game_clock.h"
 #include "input.h"
+#include "memory_store.h"
+#include "mixer.h"
 #include "status_panels.h"
 #include "view.h"
 
@@ -142,6 +144,52 @@ class TFakeClock final : public IClock {
   uint32_t Now = 0;
   int64_t Pumps = 0;
   std::vector<std::pair<uint32_t, std::function<void()>>> Steps;
+};
+
+// A mixer that notes what the sound rules ask of it.
+class TFakeMixer final : public IMixer {
+ public:
+  TFakeMixer(TCallLog& log, TOutputState state) : Log(log), OutputState(state) {}
+
+  TWaveHandle OpenWave(const void*, size_t, int32_t) override {
+    Log.push_back("open wave");
+    return Waves++;
+  }
+  void FreeWave(TWaveHandle) override {}
+  void Play(int32_t channel, TWaveHandle) override {
+    Log.push_back("play " + std::to_string(channel));
+  }
+  void SetActivated(bool active) override {
+    IsActive = active;
+    Log.push_back(active ? "activate" : "deactivate");
+  }
+  bool Activated() const override { return IsActive; }
+  TOutputState State() const override { return OutputState; }
+  void SetVolume(uint16_t level) override {
+    Level = level;
+    Log.push_back("volume " + std::to_string(level));
+  }
+  uint16_t Volume() const override { return Level; }
+
+ private:
+  TCallLog& Log;
+  TOutputState OutputState;
+  TWaveHandle Waves = 0;
+  bool IsActive = false;
+  uint16_t Level = 40000;  // the output's volume before the game sets its own
+};
+
+// An in-memory store whose flushes are noted in the log.
+class TLoggedStore final : public TMemoryStore {
+ public:
+  TLoggedStore(TCallLog& log, const TValues& stored) : TMemoryStore(stored), Log(log) {}
+  bool Flush() override {
+    Log.push_back("flush store");
+    return TMemoryStore::Flush();
+  }
+
+ private:
+  TCallLog& Log;
 };
 
 }  // namespace pebblon::test

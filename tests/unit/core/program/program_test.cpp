@@ -1,5 +1,4 @@
 // program_test.cpp -- TProgram's sequences against plain fakes of the window, dialogs and clock.
-#include "memory_store.h"
 #include "program.h"
 #include "program_fakes.h"
 #include "recording_screen.h"
@@ -9,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace pebblon::test {
@@ -25,11 +26,16 @@ class TProgramTest : public ::testing::Test {
         View, Dialogs, Input, Clock, Screen,
         [this] {
           Log.push_back("open store");
-          auto store = std::make_unique<TMemoryStore>(Disk);
+          auto store = std::make_unique<TLoggedStore>(Log, Disk);
           Opened = store.get();
           return store;
         },
-        [](int32_t) { return QByteArray(); }, false});
+        Output ? TMixerFactory([this] {
+          Log.push_back("make mixer");
+          return std::make_unique<TFakeMixer>(Log, *Output);
+        })
+               : TMixerFactory(),
+        [](int32_t) { return std::span<const uint8_t>(); }});
   }
 
   // The same with FormCreate done; the log starts after it.
@@ -52,22 +58,26 @@ class TProgramTest : public ::testing::Test {
   TFakeInput Input;
   TFakeClock Clock{Log};
   TRecordingScreen Screen;
+  // The sound output's state; none: no output at all.
+  std::optional<TOutputState> Output;
   // What the store holds when the program opens it, and the store it opened.
   TMemoryStore::TValues Disk;
   TMemoryStore* Opened = nullptr;
   std::unique_ptr<TProgram> Program;
 };
 
-TEST_F(TProgramTest, FormCreateSetsTheCaptionThenLoadsTheStoreThenSizesTheWindow) {
+TEST_F(TProgramTest, FormCreateRunsItsStepsInOrder) {
+  Output = TOutputState::Open;
   Disk = {{"SoundVolume", "150"}};
-  ApplyVolume(-1);
   Make();
   EXPECT_TRUE(Log.empty());  // nothing before FormCreate
   Program->FormCreate();
-  EXPECT_EQ(Log, (TCallLog{"open store", "screen area", "resize 750x503"}));
+  // The mixer, then the settings and the volume they hold (held to 0..100),
+  // the window's size, and last the five clips.
+  EXPECT_EQ(Log, (TCallLog{"make mixer", "open store", "screen area", "volume 65535",
+                           "resize 750x503", "open wave", "open wave", "open wave", "open wave",
+                           "open wave"}));
   EXPECT_EQ(View.Caption, MainCaption);
-  // The stored volume, held to 0..100, is applied as soon as it is read.
-  EXPECT_EQ(AppliedVolume(), 100);
   const TWorld& world = Program->Engine().World();
   EXPECT_EQ(world.BaseCaption, MainCaption);
   EXPECT_NE(world.CosTable[0], 0);  // the direction tables
@@ -137,14 +147,28 @@ TEST_F(TProgramTest, TheCloseRunsItsStepsOnceAndSaves) {
   EXPECT_TRUE(Program->FormClose());
   EXPECT_FALSE(Program->FormClose());
   // No game runs: each close ends the program at once.
-  EXPECT_EQ(Log, (TCallLog{"stop holding for menus", "maximized?", "close dialogs", "end program",
-                           "end program"}));
+  EXPECT_EQ(Log, (TCallLog{"stop holding for menus", "maximized?", "flush store", "close dialogs",
+                           "end program", "end program"}));
   EXPECT_TRUE(Program->Engine().Closing());
   EXPECT_EQ(Stored("FormWidth"), "800");
   EXPECT_EQ(Stored("FormHeight"), "600");
   EXPECT_EQ(Stored("FormMaximized"), "1");
   EXPECT_EQ(Stored("FireKey"), "17");
-  EXPECT_EQ(Opened->Flushes(), 1);
+}
+
+// The output gets the volume found at the start back before the settings
+// are written, silenced first: nothing plays after the close.
+TEST_F(TProgramTest, TheCloseGivesTheOutputItsVolumeBackBeforeSaving) {
+  Output = TOutputState::Open;
+  Start();
+  Program->AppOnActivate();
+  Log.clear();
+  Program->FormClose();
+  EXPECT_EQ(Log, (TCallLog{"stop holding for menus", "maximized?", "deactivate", "volume 40000",
+                           "flush store", "close dialogs", "end program"}));
+  Program->SoundEffect(seCrash);
+  Program->AppOnActivate();
+  EXPECT_EQ(Log.size(), 7U);
 }
 
 // A store that cannot be written loses only the settings: the close goes on.
@@ -152,8 +176,8 @@ TEST_F(TProgramTest, TheCloseGoesOnWhenTheStoreCannotBeWritten) {
   Start();
   Opened->FailFlushes("The disk is full.");
   EXPECT_TRUE(Program->FormClose());
-  EXPECT_EQ(Log, (TCallLog{"stop holding for menus", "maximized?", "close dialogs", "end program"}));
-  EXPECT_EQ(Opened->Flushes(), 1);
+  EXPECT_EQ(Log, (TCallLog{"stop holding for menus", "maximized?", "flush store", "close dialogs",
+                           "end program"}));
 }
 
 TEST_F(TProgramTest, MenuCommandsOpenTheirDialogs) {
@@ -165,8 +189,6 @@ TEST_F(TProgramTest, MenuCommandsOpenTheirDialogs) {
       {&TProgram::Highscores1Click, {"high scores"}},
       {&TProgram::Keyboard1Click, {"keyboard settings"}},
       {&TProgram::Joystick1Click, {"joystick settings"}},
-      // Without an output the dialog comes after a notice.
-      {&TProgram::Sound1Click, {"message No wave output devices available", "sound settings"}},
       {&TProgram::Contents1Click, {"help contents"}},
       {&TProgram::About1Click, {"about"}},
   };
@@ -176,6 +198,44 @@ TEST_F(TProgramTest, MenuCommandsOpenTheirDialogs) {
     (Program.get()->*c.Command)();
     EXPECT_EQ(Log, c.Expected);
   }
+}
+
+// "&Sound..." tells first when there is no output to play on (none at all,
+// or one that failed, is lost or does not answer); one still opening counts.
+TEST_F(TProgramTest, TheSoundDialogComesAfterANoticeWhenNothingCanPlay) {
+  struct TCase {
+    const char* Name;
+    std::optional<TOutputState> Output;
+    bool Notice;
+  };
+  const TCase cases[] = {
+      {"no output", std::nullopt, true},
+      {"open", TOutputState::Open, false},
+      {"opening", TOutputState::Opening, false},
+      {"not answering", TOutputState::NotAnswering, true},
+      {"lost", TOutputState::Lost, true},
+      {"failed", TOutputState::Failed, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Output = c.Output;
+    Start();
+    Program->Sound1Click();
+    if (c.Notice)
+      EXPECT_EQ(Log, (TCallLog{"message No wave output devices available", "sound settings"}));
+    else
+      EXPECT_EQ(Log, (TCallLog{"sound settings"}));
+  }
+}
+
+// The engine's sounds reach the mixer only while the program is active.
+TEST_F(TProgramTest, TheMixerPlaysOnlyWhileTheProgramIsActive) {
+  Output = TOutputState::Open;
+  Start();
+  Program->AppOnActivate();
+  Program->SoundEffect(sePhaser);
+  Program->AppOnDeactivate();
+  EXPECT_EQ(Log, (TCallLog{"activate", "play 2", "deactivate"}));
 }
 
 TEST(TStatusPanelsTest, PlayerStatusAndTheEndOfAGame) {
@@ -304,7 +364,7 @@ TEST_F(TProgramTest, ClosingAtTheNamePromptStoresNothingAndAsksNoMore) {
   };
   Program->N2Playerstart1Click();
   EXPECT_EQ(Log, (TCallLog{"ask name 1 ''", "stop holding for menus", "maximized?",
-                           "close dialogs", "end program"}));
+                           "flush store", "close dialogs", "end program"}));
   EXPECT_EQ(Program->Settings().HighScores, THighScoreTable{});
   EXPECT_EQ(Stored("Score1"), "0");
 }
@@ -315,7 +375,7 @@ TEST_F(TProgramTest, ExitDuringAGameClosesOnceAndEndsWhenTheGameHasUnwound) {
   Clock.At(2300, [&] { Program->Exit1Click(); });
   Program->N1Playerstart1Click();
   EXPECT_EQ(Log, (TCallLog{"request close", "stop holding for menus", "maximized?",
-                           "close dialogs", "end program"}));
+                           "flush store", "close dialogs", "end program"}));
   EXPECT_FALSE(Program->Engine().GameRunning());
 }
 
