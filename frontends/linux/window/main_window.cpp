@@ -36,6 +36,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
       Clock(platform.Pump),
       Dialogs(std::make_unique<TQtDialogs>(*this, std::move(helpFile))) {
   setObjectName("Form1");
+  // The clip handed out is kept until the next one is asked for.
   ProgramObj = std::make_unique<TProgram>(TProgramParts{
       *this, *Dialogs, Input, Clock, *Renderer, [] { return std::make_unique<TStore>(); },
       WaveMixFactory(Platform.SoundAvailable), [clip = QByteArray()](int32_t id) mutable {
