@@ -14,7 +14,7 @@
 // "peak" prints the largest sample magnitude between FROM and TO instead;
 // "quiet" the frame from which the output is silent (all zero) up to TO: the
 // end of the last sound before TO (FROM if none; TO if it still sounds).
-#include "game_sounds.h"
+#include "qt_assets.h"
 
 #include <algorithm>
 #include <cmath>

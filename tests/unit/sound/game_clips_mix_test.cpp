@@ -1,7 +1,7 @@
 // game_clips_mix_test.cpp -- the game's own clips through the effects and
 // the mixer, as SDL's disk driver writes them: a held thrust, all five
 // effects at once, and the close.
-#include "game_sounds.h"
+#include "qt_assets.h"
 #include "sound_effects.h"
 #include "wave_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
+#include "qt_glyphs.h"
 #include "qt_host.h"
 #include "sound_effects.h"
 
@@ -53,7 +54,7 @@ class TForm1Test : public ::testing::Test {
     Form = std::make_unique<TForm1>(
         Platform,
         std::make_unique<TPlayfieldRenderer>(std::move(pictures->Playfield),
-                                             std::move(pictures->Strips)),
+                                             std::move(pictures->Strips), std::make_unique<TQtGlyphs>()),
         PEBBLON_HELP_SOURCE);
     QObject::connect(Form.get(), &TForm1::CloseQueried, [this] { ++CloseQueries; });
   }
