@@ -1,7 +1,5 @@
-// qt_assets.cpp -- the built-in pictures and clips in Qt's types
+// qt_assets.cpp -- the built-in pictures in Qt's types
 #include "qt_assets.h"
-
-#include "game_sounds.h"
 
 #include <QList>
 #include <QPixmap>
@@ -31,10 +29,5 @@ QImage ImageFromPicture(const Picture& picture) {
 }
 
 QIcon ProgramIcon(const Picture& icon) { return QIcon(QPixmap::fromImage(ImageFromPicture(icon))); }
-
-QByteArray SoundClipImage(int32_t id) {
-  const std::span<const uint8_t> bytes = SoundClipBytes(id);
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 }  // namespace pebblon

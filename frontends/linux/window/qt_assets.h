@@ -1,13 +1,11 @@
-// qt_assets.h -- the built-in pictures and clips in Qt's types
+// qt_assets.h -- the built-in pictures in Qt's types
 #pragma once
 
 #include "picture.h"
 
-#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 
-#include <cstdint>
 #include <memory>
 
 namespace pebblon {
@@ -21,8 +19,5 @@ QImage ImageFromPicture(const Picture& picture);
 
 // The program icon (TGamePictures::Icon) for the application and its windows.
 QIcon ProgramIcon(const Picture& icon);
-
-// A copy of the built-in clip of effect id (SoundClipBytes); empty for any other id.
-QByteArray SoundClipImage(int32_t id);
 
 }  // namespace pebblon

@@ -1,14 +1,11 @@
-// qt_assets_test.cpp -- the built-in pictures and clips in Qt's types
+// qt_assets_test.cpp -- the built-in pictures in Qt's types
 #include "qt_assets.h"
 
 #include "game_pictures.h"
-#include "game_sounds.h"
 
 #include <gtest/gtest.h>
 
 #include <QPixmap>
-
-#include <cstring>
 
 namespace pebblon {
 namespace {
@@ -38,16 +35,6 @@ TEST(ProgramIcon, ShowsTheIconsColours) {
     for (int32_t x = 0; x < 32; ++x)
       differing += shown.pixel(x, y) != (*pictures->Icon.Palette())[pictures->Icon.Pixel(x, y)];
   EXPECT_EQ(differing, 0);
-}
-
-TEST(SoundClipImage, IsACopyOfTheBuiltInClip) {
-  for (int32_t id = -1; id <= 5; ++id) {
-    const std::span<const uint8_t> bytes = SoundClipBytes(id);
-    const QByteArray image = SoundClipImage(id);
-    ASSERT_EQ(static_cast<size_t>(image.size()), bytes.size()) << id;
-    EXPECT_EQ(bytes.empty(), id < 0 || id > 4) << id;
-    EXPECT_TRUE(bytes.empty() || std::memcmp(image.constData(), bytes.data(), bytes.size()) == 0) << id;
-  }
 }
 
 }  // namespace

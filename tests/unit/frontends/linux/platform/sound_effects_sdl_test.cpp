@@ -1,6 +1,7 @@
-// sound_effects_test.cpp -- the five effects on the mixer, the volume
-// setting, and the Sound Effects dialog, on SDL's disk driver.
+// sound_effects_sdl_test.cpp -- the five effects on the SDL mixer, the
+// volume setting, and the Sound Effects dialog, on SDL's disk driver.
 #include "sound_dialog.h"
+#include "host.h"
 #include "registry.h"
 #include "settings_store.h"
 #include "sound_effects.h"
@@ -28,10 +29,9 @@ constexpr int64_t FramesPerMs = TDiskOutput::Rate / 1000;
 // output tells which clip played.
 int32_t EffectLevel(int32_t id) { return 8 * (id + 1) * 256; }
 
-QByteArray EffectClip(int32_t id) {
+std::vector<uint8_t> EffectClip(int32_t id) {
   const std::vector<uint8_t> samples(3308, static_cast<uint8_t>(128 + 8 * (id + 1)));
-  const std::vector<uint8_t> image = WaveImage(samples, 11025);
-  return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+  return WaveImage(samples, 11025);
 }
 
 // The levels that lasted at least 50 ms in samples, loudest first is not
@@ -47,9 +47,10 @@ class SoundEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Effects.CreateMixer();
-    ASSERT_EQ(Effects.Mix()->WaitWhileOpening(10s), TOutputState::Open);
+    ASSERT_NE(Mixer, nullptr);
+    ASSERT_EQ(Mixer->WaitWhileOpening(10s), TOutputState::Open);
     ASSERT_TRUE(Output.WaitForFrames(50 * FramesPerMs));
-    ApplyVolume(100);
+    Effects.ApplyVolume(100);
   }
 
   // What plays when each call runs, one after the other.
@@ -62,11 +63,12 @@ class SoundEffectsTest : public ::testing::Test {
   }
 
   TDiskOutput Output;  // before the mixer opens
-  TSoundEffects Effects{true};
+  TWaveMix* Mixer = nullptr;
+  TSoundEffects Effects{KeepingWaveMixFactory(true, &Mixer)};
 };
 
 TEST_F(SoundEffectsTest, EachEffectPlaysItsOwnClipOnceActivated) {
-  Effects.LoadSounds(EffectClip);
+  Effects.LoadSounds(ClipBytes(EffectClip));
   // Created deactivated: nothing until the application is first active.
   EXPECT_TRUE(HeardAfter([&] { Effects.SoundEffect(seCrash); }).empty());
   Effects.SetActivated(true);
@@ -82,7 +84,11 @@ TEST_F(SoundEffectsTest, EachEffectPlaysItsOwnClipOnceActivated) {
 }
 
 TEST_F(SoundEffectsTest, ClipThatDoesNotOpenLeavesOnlyItsEffectSilent) {
-  Effects.LoadSounds([](int32_t id) { return id == sePhaser ? QByteArray("RIFF junk") : EffectClip(id); });
+  Effects.LoadSounds(ClipBytes([](int32_t id) {
+    if (id != sePhaser) return EffectClip(id);
+    const std::string junk = "RIFF junk";
+    return std::vector<uint8_t>(junk.begin(), junk.end());
+  }));
   Effects.SetActivated(true);
   EXPECT_TRUE(HeardAfter([&] { Effects.SoundEffect(sePhaser); }).empty());
   const std::vector<int32_t> heard = HeardAfter([&] { Effects.SoundEffect(seThrust); });
@@ -93,15 +99,15 @@ TEST_F(SoundEffectsTest, ClipThatDoesNotOpenLeavesOnlyItsEffectSilent) {
 TEST_F(SoundEffectsTest, CloseRestoresTheVolumeFoundAtSetUp) {
   const uint32_t saved = Effects.SavedWaveVolume();
   EXPECT_EQ(saved >> 16, saved & 0xffff);  // the same level left and right
-  ApplyVolume(30);
-  EXPECT_NEAR(OutputVolume(), 19660, 300);
+  Effects.ApplyVolume(30);
+  EXPECT_NEAR(Mixer->Volume(), 19660, 300);
   Effects.RestoreVolume();
-  EXPECT_EQ(OutputVolume(), saved & 0xffff);
+  EXPECT_EQ(Mixer->Volume(), saved & 0xffff);
 }
 
 // The volume read at start-up reaches the output, an edited store's 500 or
 // -3 clamped to full and to silence.
-TEST_F(SoundEffectsTest, LoadSettingsSetsTheOutputVolumeClamped) {
+TEST_F(SoundEffectsTest, TheStoredVolumeSetsTheOutputVolumeClamped) {
   for (const auto& [stored, level] : {std::pair{"500", 65535}, {"-3", 0}, {"30", 19660}}) {
     // A folder of its own for each case: QSettings keeps what it read of a
     // file whose time and size have not changed ("-3" and "30" are alike).
@@ -116,29 +122,22 @@ TEST_F(SoundEffectsTest, LoadSettingsSetsTheOutputVolumeClamped) {
     TSettings settings;
     TStore store;
     LoadSettings(settings, store, 758, 529);
-    ApplyVolume(settings.Sound.SoundVolume);  // as the start-up does next
-    EXPECT_NEAR(OutputVolume(), level, 300) << stored;
+    Effects.ApplyVolume(settings.Sound.SoundVolume);  // as the window does next
+    EXPECT_NEAR(Mixer->Volume(), level, 300) << stored;
   }
-}
-
-TEST(VolumeLevelTest, PercentToLevelClampedToTheRange) {
-  const std::pair<int32_t, uint16_t> cases[] = {
-      {0, 0},         {10, 6553},      {30, 19660},    {50, 32767},   {70, 45874},
-      {90, 58981},    {100, 65535},    {500, 65535},   {-3, 0},       {INT32_MIN, 0},
-      {INT32_MAX, 65535}};
-  for (const auto& [volume, level] : cases) EXPECT_EQ(VolumeLevel(volume), level) << volume;
 }
 
 TEST(NoOutputTest, EveryOperationLeavesTheSoundSystemAlone) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  TSoundEffects effects(SoundOutputAvailable());
+  TWaveMix* mixer = nullptr;
+  TSoundEffects effects(KeepingWaveMixFactory(SoundOutputAvailable(), &mixer));
   effects.CreateMixer();
-  if (effects.Mix() != nullptr) effects.Mix()->WaitWhileOpening(10s);
+  if (mixer != nullptr) mixer->WaitWhileOpening(10s);
   EXPECT_FALSE(effects.SoundAvailable());
-  effects.LoadSounds(EffectClip);
+  effects.LoadSounds(ClipBytes(EffectClip));
   effects.SetActivated(true);
   effects.SoundEffect(seCrash);
-  ApplyVolume(30);
+  effects.ApplyVolume(30);
   effects.RestoreVolume();
   EXPECT_FALSE(effects.Activated());
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
@@ -216,7 +215,7 @@ TEST_F(SoundDialogTest, ShowingRoundsTheVolumeDownAndApplies) {
     EXPECT_EQ(TrackBar1().value(), c.Position) << c.Stored;
     EXPECT_EQ(VolumeText(), QStringLiteral("Volume: %1%").arg(c.Volume)) << c.Stored;
     EXPECT_EQ(Sound.SoundVolume, c.Volume) << c.Stored;
-    EXPECT_EQ(AppliedVolume(), c.Volume) << c.Stored;
+    EXPECT_EQ(Effects.AppliedVolume(), c.Volume) << c.Stored;
   }
   EXPECT_EQ(Form.focusWidget(), &Child<QPushButton>("Button1"));
 }
@@ -226,7 +225,7 @@ TEST_F(SoundDialogTest, SliderSetsTheVolumeWhileItMoves) {
   TrackBar1().setValue(3);  // what a drag or a key step does, before "Ok"
   EXPECT_EQ(Sound.SoundVolume, 30);
   EXPECT_EQ(VolumeText(), "Volume: 30%");
-  EXPECT_NEAR(OutputVolume() / 65535.0, 19660 / 65535.0, 0.005);
+  EXPECT_NEAR(Mixer->Volume() / 65535.0, 19660 / 65535.0, 0.005);
 }
 
 TEST_F(SoundDialogTest, OkStoresTheCheckBoxesAndOnlyOk) {
@@ -255,7 +254,7 @@ TEST_F(SoundDialogTest, OkStoresTheCheckBoxesAndOnlyOk) {
 }
 
 TEST_F(SoundDialogTest, TestButtonsPlayTheirEffectWhateverTheSwitches) {
-  Effects.LoadSounds(EffectClip);
+  Effects.LoadSounds(ClipBytes(EffectClip));
   Effects.SetActivated(true);
   Sound.Switches = {false, false, false, false, false};
   Sound.SoundVolume = 100;  // showing applies the volume
@@ -272,7 +271,7 @@ TEST_F(SoundDialogTest, TestButtonsPlayTheirEffectWhateverTheSwitches) {
 
 TEST(NoOutputDialogTest, TestButtonsDoNothingAndTheSliderStillSetsTheVolume) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  TSoundEffects effects(SoundOutputAvailable());
+  TSoundEffects effects(WaveMixFactory(SoundOutputAvailable()));
   TSoundSettings sound;
   TSoundForm form(sound, effects);
   form.FormShow();

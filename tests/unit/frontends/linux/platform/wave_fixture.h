@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wave_image.h"
+#include "wave_mixer.h"
 
 #include <SDL.h>
 
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -88,6 +92,30 @@ inline std::vector<TRun> LevelRuns(const std::vector<int16_t>& samples, int32_t 
     }
   }
   return runs;
+}
+
+// The window's mixer factory (WaveMixFactory), also keeping in *made the
+// mixer it makes, so that a test can wait on its output.
+inline TMixerFactory KeepingWaveMixFactory(bool soundAvailable, TWaveMix** made) {
+  TMixerFactory make = WaveMixFactory(soundAvailable);
+  if (!make) return {};
+  return [make, made]() -> std::unique_ptr<IMixer> {
+    std::unique_ptr<IMixer> mixer = make();
+    *made = static_cast<TWaveMix*>(mixer.get());
+    return mixer;
+  };
+}
+
+// LoadSounds' clip bytes from whole images made by makeImage(id) (a byte
+// vector or a QByteArray); each image is held until the next call.
+template <typename TMakeImage>
+std::function<std::span<const uint8_t>(int32_t)> ClipBytes(TMakeImage makeImage) {
+  auto held = std::make_shared<decltype(makeImage(0))>();
+  return [makeImage, held](int32_t id) {
+    *held = makeImage(id);
+    return std::span(reinterpret_cast<const uint8_t*>(held->data()),
+                     static_cast<size_t>(held->size()));
+  };
 }
 
 }  // namespace pebblon::test

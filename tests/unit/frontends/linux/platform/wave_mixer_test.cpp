@@ -44,7 +44,7 @@ class WaveMixerTest : public ::testing::Test {
   void SetUp() override {
     Mixer = TWaveMix::Create();
     ASSERT_EQ(Mixer->WaitWhileOpening(10s), TOutputState::Open);
-    SetOutputVolume(65535);
+    Mixer->SetVolume(65535);
     // Let the output start before anything plays, so a clip never lands in
     // the file's first bytes by accident.
     ASSERT_TRUE(Output.WaitForFrames(50 * FramesPerMs));
@@ -55,7 +55,7 @@ class WaveMixerTest : public ::testing::Test {
   }
 
   TWaveHandle Open(const std::vector<uint8_t>& image) {
-    TWaveHandle wave = Mixer->OpenWave(image.data(), image.size());
+    TWaveHandle wave = Mixer->OpenWave(image.data(), image.size(), 0);
     if (wave != NoWave) Waves.push_back(wave);
     return wave;
   }
@@ -174,7 +174,7 @@ TEST_F(WaveMixerTest, OutputVolumeScalesTheOutput) {
   };
   // 100 %, 70 % and 0 % as the game's volume setting gives them.
   for (const TCase& c : {TCase{65535, 1.0}, TCase{45874, 0.7}, TCase{0, 0.0}}) {
-    SetOutputVolume(c.Level);
+    Mixer->SetVolume(c.Level);
     const int64_t from = Output.FramesWritten();
     Mixer->Play(0, clip);
     const std::vector<int16_t> all = ReadAfter(700);
@@ -190,8 +190,8 @@ TEST_F(WaveMixerTest, OutputVolumeScalesTheOutput) {
     ASSERT_NE(loudest, runs.end()) << c.Level;
     EXPECT_NEAR(loudest->Level / static_cast<double>(OutLow), c.Share, 0.02) << c.Level;
   }
-  SetOutputVolume(19660);
-  EXPECT_NEAR(OutputVolume() / 65535.0, 0.3, 0.005);
+  Mixer->SetVolume(19660);
+  EXPECT_NEAR(Mixer->Volume() / 65535.0, 0.3, 0.005);
 }
 
 TEST_F(WaveMixerTest, ImagesThatAreNotWavesDoNotOpen) {
@@ -201,8 +201,8 @@ TEST_F(WaveMixerTest, ImagesThatAreNotWavesDoNotOpen) {
   notRiff[0] = 'X';
   std::vector<uint8_t> noise(500, 0x5a);
   for (const auto* image : {&truncated, &notRiff, &noise})
-    EXPECT_EQ(Mixer->OpenWave(image->data(), image->size()), NoWave);
-  EXPECT_EQ(Mixer->OpenWave(nullptr, 100), NoWave);
+    EXPECT_EQ(Mixer->OpenWave(image->data(), image->size(), 0), NoWave);
+  EXPECT_EQ(Mixer->OpenWave(nullptr, 100, 0), NoWave);
   EXPECT_NE(Open(good), NoWave);
 }
 
@@ -288,7 +288,7 @@ TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGameAndComesBack) {
   std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
   ASSERT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Open);
   const std::vector<uint8_t> image = MarkerClip(50, 200);
-  TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  TWaveHandle clip = mixer->OpenWave(image.data(), image.size(), 0);
   ASSERT_NE(clip, NoWave);
 
   using Clock = std::chrono::steady_clock;
@@ -298,7 +298,7 @@ TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGameAndComesBack) {
     const auto start = Clock::now();
     mixer->SetActivated(frame % 50 != 49);  // now and then in the background
     mixer->Play(frame % 5, clip);
-    SetOutputVolume(static_cast<uint16_t>(frame * 997));
+    mixer->SetVolume(static_cast<uint16_t>(frame * 997));
     longest = std::max(longest, Clock::now() - start);
     std::this_thread::sleep_for(10ms);
   }
@@ -309,7 +309,7 @@ TEST(WaveOutputLossTest, AStalledOrLostOutputNeverHoldsTheGameAndComesBack) {
   EXPECT_TRUE(ReachesState(*mixer, TOutputState::Lost, 5s));
 
   // A reader again: the output opens once more and a sound plays on it.
-  SetOutputVolume(65535);
+  mixer->SetVolume(65535);
   mixer->SetActivated(true);
   TPipeReader second(fifo);
   second.Start(INT64_MAX / 8, 0ms);  // until the mixer closes the output
@@ -338,10 +338,10 @@ TEST(WaveOutputHungTest, AHungOpenHoldsNeitherTheStartNorTheClose) {
   const auto started = Clock::now();
   std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
   const std::vector<uint8_t> image = MarkerClip(50, 200);
-  const TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  const TWaveHandle clip = mixer->OpenWave(image.data(), image.size(), 0);
   mixer->SetActivated(true);
   mixer->Play(0, clip);
-  SetOutputVolume(30000);
+  mixer->SetVolume(30000);
   EXPECT_LT(Clock::now() - started, 500ms) << "the mixer waited for its output";
   EXPECT_EQ(mixer->State(), TOutputState::Opening);
   EXPECT_TRUE(ReachesState(*mixer, TOutputState::NotAnswering, 10s));
@@ -369,13 +369,13 @@ TEST(WaveOutputTest, AnOutputThatCannotOpenFails) {
     EXPECT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Failed) << driver;
     const std::vector<uint8_t> image = MarkerClip(0, 100);
     mixer->SetActivated(true);
-    mixer->Play(0, mixer->OpenWave(image.data(), image.size()));
+    mixer->Play(0, mixer->OpenWave(image.data(), image.size(), 0));
+    // The volume still acts: the setting is the program's, not the output's.
+    mixer->SetVolume(100);
+    EXPECT_EQ(mixer->Volume(), 100) << driver;
     mixer.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << driver;
   }
-  // No mixer at all: the volume is left alone.
-  SetOutputVolume(100);
-  EXPECT_EQ(OutputVolume(), 65535);
 }
 
 TEST(WaveOutputTest, DriversThatPlayCountAsAvailable) {
@@ -405,7 +405,7 @@ TEST(WaveOutputTest, TheMixerTakesOverTheCheckedOutput) {
   std::unique_ptr<TWaveMix> mixer = TWaveMix::Create();
   ASSERT_EQ(mixer->WaitWhileOpening(10s), TOutputState::Open);
   const std::vector<uint8_t> image = MarkerClip(0, 200);
-  TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  TWaveHandle clip = mixer->OpenWave(image.data(), image.size(), 0);
   mixer->SetActivated(true);
   mixer->Play(0, clip);
   ASSERT_TRUE(output.WaitForFrames(output.FramesWritten() + 400 * FramesPerMs));

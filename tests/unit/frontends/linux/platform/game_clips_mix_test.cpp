@@ -1,7 +1,8 @@
 // game_clips_mix_test.cpp -- the game's own clips through the effects and
 // the mixer, as SDL's disk driver writes them: a held thrust, all five
 // effects at once, and the close.
-#include "qt_assets.h"
+#include "game_sounds.h"
+#include "host.h"
 #include "sound_effects.h"
 #include "wave_fixture.h"
 
@@ -39,7 +40,7 @@ class GameClipsMixTest : public ::testing::Test {
   void SetUp() override {
     Effects.CreateMixer();
     ASSERT_TRUE(Output.WaitForFrames(50 * FramesPerMs));
-    Effects.LoadSounds(SoundClipImage);
+    Effects.LoadSounds(SoundClipBytes);
     Effects.SetActivated(true);
   }
 
@@ -60,14 +61,14 @@ class GameClipsMixTest : public ::testing::Test {
   }
 
   TDiskOutput Output;  // before the mixer opens
-  TSoundEffects Effects{true};
+  TSoundEffects Effects{WaveMixFactory(true)};
 };
 
 // A held thrust restarts the clip every 40 ms; the restarts must not be
 // heard: no step in the output larger than the clip's own largest step at
 // the same volume.
 TEST_F(GameClipsMixTest, HeldThrustIsAsSmoothAsTheClipItself) {
-  ApplyVolume(70);
+  Effects.ApplyVolume(70);
   const size_t once = Mark();
   Effects.SoundEffect(seThrust);
   const int32_t clipStep = MaxStep(ReadAfter(800), once);
@@ -82,7 +83,7 @@ TEST_F(GameClipsMixTest, HeldThrustIsAsSmoothAsTheClipItself) {
 
 // Effects that overlap never reach full scale, whatever the volume.
 TEST_F(GameClipsMixTest, AllFiveEffectsTogetherDoNotClip) {
-  ApplyVolume(100);
+  Effects.ApplyVolume(100);
   const size_t from = Mark();
   for (uint32_t id = 0; id < 5; ++id) Effects.SoundEffect(id);
   const std::vector<int16_t> out = ReadAfter(1300);
@@ -95,7 +96,7 @@ TEST_F(GameClipsMixTest, AllFiveEffectsTogetherDoNotClip) {
 // The close puts the volume found at start back; nothing that still plays
 // (or starts while the game unwinds) may get louder for it.
 TEST_F(GameClipsMixTest, NothingGetsLouderAtTheClose) {
-  ApplyVolume(30);
+  Effects.ApplyVolume(30);
   const size_t from = Mark();
   HoldThrust(1000ms);
   const size_t closed = Mark();
