@@ -1,6 +1,8 @@
 // program.cpp -- TProgram: start-up, close, menu commands, window events and the engine's host.
 #include "program.h"
 
+#include "game_sounds.h"
+
 #include <chrono>
 #include <utility>
 
@@ -36,8 +38,8 @@ void TProgram::FormCreate() {
   EngineObj.SetUpField();
   // 8.-9. The score panels are bound by player number (SetScoreText); the
   // front end forwards activation changes from the start.
-  // 10. The five clips.
-  Sound.LoadSounds(Parts.ClipBytes);
+  // 10. The five clips, built into the program.
+  Sound.LoadSounds(SoundClipBytes);
 }
 
 void TProgram::ShowAsStored() { Parts.View.ShowWindow(SettingsData.Window.FormMaximized); }

@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace pebblon {
@@ -47,9 +46,6 @@ struct TProgramParts {
   // The sound output's mixer, made once at FormCreate's mixer step; empty
   // when there is no output (the game is then silent).
   TMixerFactory CreateMixer;
-  // The sound clip of effect id 0..4: a WAVE file's bytes, needed only
-  // until the next call.
-  std::function<std::span<const uint8_t>(int32_t id)> ClipBytes;
 };
 
 class TProgram final : public IHost {

@@ -2,7 +2,6 @@
 #include "main_window.h"
 
 #include "frame_log.h"
-#include "game_sounds.h"
 #include "help_viewer.h"
 #include "key_state.h"
 #include "playfield_renderer.h"
@@ -22,7 +21,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <span>
 #include <utility>
 
 namespace pebblon {
@@ -36,14 +34,10 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
       Clock(platform.Pump),
       Dialogs(std::make_unique<TQtDialogs>(*this, std::move(helpFile))) {
   setObjectName("Form1");
-  // The clip handed out is kept until the next one is asked for.
-  ProgramObj = std::make_unique<TProgram>(TProgramParts{
-      *this, *Dialogs, Input, Clock, *Renderer, [] { return std::make_unique<TStore>(); },
-      WaveMixFactory(Platform.SoundAvailable), [clip = QByteArray()](int32_t id) mutable {
-        clip = SoundClipImage(id);
-        return std::span(reinterpret_cast<const uint8_t*>(clip.constData()),
-                         static_cast<size_t>(clip.size()));
-      }});
+  ProgramObj = std::make_unique<TProgram>(
+      TProgramParts{*this, *Dialogs, Input, Clock, *Renderer,
+                    [] { return std::make_unique<TStore>(); },
+                    WaveMixFactory(Platform.SoundAvailable)});
   BuildPlayfield();
   // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
   FrameLog = TFrameLog::FromEnvironment();

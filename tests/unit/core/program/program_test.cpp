@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace pebblon::test {
@@ -34,8 +33,7 @@ class TProgramTest : public ::testing::Test {
           Log.push_back("make mixer");
           return std::make_unique<TFakeMixer>(Log, *Output);
         })
-               : TMixerFactory(),
-        [](int32_t) { return std::span<const uint8_t>(); }});
+               : TMixerFactory()});
   }
 
   // The same with FormCreate done; the log starts after it.

@@ -40,7 +40,7 @@ class GameClipsMixTest : public ::testing::Test {
   void SetUp() override {
     Effects.CreateMixer();
     ASSERT_TRUE(Output.WaitForFrames(50 * FramesPerMs));
-    Effects.LoadSounds(ClipBytes(SoundClipImage));
+    Effects.LoadSounds(SoundClipBytes);
     Effects.SetActivated(true);
   }
 

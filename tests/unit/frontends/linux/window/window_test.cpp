@@ -8,6 +8,7 @@
 #include "message_pump.h"
 #include "playfield_renderer.h"
 #include "platform_services.h"
+#include "qt_glyphs.h"
 #include "sound_effects.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ class TForm1Test : public ::testing::Test {
     Form = std::make_unique<TForm1>(
         Platform,
         std::make_unique<TPlayfieldRenderer>(std::move(pictures->Playfield),
-                                             std::move(pictures->Strips)),
+                                             std::move(pictures->Strips), std::make_unique<TQtGlyphs>()),
         PEBBLON_HELP_SOURCE);
     QObject::connect(Form.get(), &TForm1::CloseQueried, [this] { ++CloseQueries; });
   }
