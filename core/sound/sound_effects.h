@@ -4,6 +4,7 @@
 
 #include "game_settings.h"
 #include "host.h"
+#include "sound_settings.h"
 #include "wave_mixer.h"
 
 #include <QByteArray>
@@ -15,21 +16,13 @@
 
 namespace pebblon {
 
-// The sound settings the store keeps: the engine reads Switches; SoundVolume
-// is the output volume in percent, 0..100 (LoadSettings holds a stored one
-// to that range).
-struct TSoundSettings {
-  TSoundSwitches Switches;
-  int32_t SoundVolume = 70;
-};
-
 // The output level of a volume setting: SoundVolume * 65535 div 100, the
 // setting first clamped to 0..100 (an edited store may hold anything).
 uint16_t VolumeLevel(int32_t soundVolume);
 
 // Sets the program's output volume from soundVolume; leaves everything alone
-// while no output is open. Called by LoadSettings at start-up and by the
-// sound dialog's slider while it moves.
+// while no output is open. Called at start-up right after LoadSettings and
+// by the sound dialog's slider while it moves.
 void ApplyVolume(int32_t soundVolume);
 
 // The volume last given to ApplyVolume; -1 before the first call.

@@ -1,24 +1,16 @@
 // clear_high_scores.cpp -- the thirty high-score values, written through the store.
 #include "clear_high_scores.h"
 
-#include "registry.h"
-
-#include <QString>
+#include "high_score_table.h"
+#include "value_names.h"
 
 namespace pebblon {
 
-namespace {
-constexpr int HighScoreRows = 10;
-}  // namespace
-
-bool ClearHighScores(TStore& store) {
+bool ClearHighScores(IStore& store) {
   if (store.Status() == TStoreStatus::ReadFailed) return false;
-  const QString zero = QStringLiteral("0");
-  for (int row = 1; row <= HighScoreRows; ++row) {
-    const QString n = QString::number(row);
-    if (!store.Write(QStringLiteral("Score") + n, zero) ||
-        !store.Write(QStringLiteral("Round") + n, zero) ||
-        !store.Write(QStringLiteral("Name") + n, QString())) {
+  for (int32_t row = 1; row <= HighScoreRows; ++row) {
+    if (!store.Write(value_names::Score(row), "0") || !store.Write(value_names::Round(row), "0") ||
+        !store.Write(value_names::Name(row), "")) {
       return false;
     }
   }

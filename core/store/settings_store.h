@@ -4,16 +4,14 @@
 
 #include "game_settings.h"
 #include "high_score_table.h"
-#include "sound_effects.h"
-
-#include <QStringView>
+#include "sound_settings.h"
+#include "store.h"
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace pebblon {
-
-class TStore;
 
 // The main window's share: its outer size in its last normal (not maximised)
 // state, and whether it is maximised. The window keeps SavedWidth and
@@ -38,20 +36,20 @@ struct TSettings {
 // gives the designed size, and one larger than the screen can show
 // (largestWidth x largestHeight, its available area; 0 for no limit) is cut
 // to it; the volume is held to 0..100; key codes are kept as their low 16
-// bits. Calls ApplyVolume with the volume read. Trouble with the store's file
-// (set aside, unreadable) is told on stderr. Called once by the main window's
-// FormCreate, which then applies Window to itself.
-void LoadSettings(TSettings& settings, TStore& store, int32_t designedWidth,
+// bits. Trouble with the store (set aside, unreadable) is told on stderr.
+// Called once by the main window's FormCreate, which then applies the volume
+// (ApplyVolume) and Window to itself.
+void LoadSettings(TSettings& settings, IStore& store, int32_t designedWidth,
                   int32_t designedHeight, int32_t largestWidth = 0, int32_t largestHeight = 0);
 
 // Writes all 46 values, changed or not, and flushes them in one atomic write.
 // Called once by the main window's FormCloseQuery. False, with the reason on
 // stderr, when the store could not be written (the game goes on closing; only
 // the settings are lost).
-bool SaveSettings(const TSettings& settings, TStore& store);
+bool SaveSettings(const TSettings& settings, IStore& store);
 
 // A stored integer: an optional '-' and the digits 0-9 only (no blanks, no
 // '+', no hex), within the 32-bit signed range. Nothing for any other text.
-std::optional<int32_t> ParseStoredInteger(QStringView text);
+std::optional<int32_t> ParseStoredInteger(std::string_view text);
 
 }  // namespace pebblon

@@ -20,7 +20,6 @@
 #include <functional>
 #include <vector>
 
-#ifndef Q_OS_WIN
 #include <cerrno>
 #include <cstdio>  // renameat2
 #include <cstring>
@@ -28,7 +27,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace pebblon {
 
@@ -60,16 +58,11 @@ constexpr int MaxSetAside = 100;
 // How many of the values not kept as they are a message names.
 constexpr int NamedNotKept = 5;
 
-std::unique_ptr<QSettings> OpenSettings([[maybe_unused]] const QString& path) {
-#ifdef Q_OS_WIN
-  auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                              Organisation, Application);
-#else
+std::unique_ptr<QSettings> OpenSettings(const QString& path) {
   // The file alone, by its path: the native form would also read the
   // organisation-wide and system-wide fallback files, each one more file
   // that could block the start.
   auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-#endif
   // A write must never leave a half-written file, even at the cost of not
   // writing at all when the folder refuses the temporary file.
   settings->setAtomicSyncRequired(true);
@@ -77,13 +70,9 @@ std::unique_ptr<QSettings> OpenSettings([[maybe_unused]] const QString& path) {
 }
 
 QString StorePath() {
-#ifdef Q_OS_WIN
-  return QStringLiteral("HKEY_CURRENT_USER\\Software\\%1\\%2").arg(Organisation, Application);
-#else
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return QFileInfo(QStringLiteral("%1/%2/%3.conf").arg(config, Organisation, Application))
       .absoluteFilePath();
-#endif
 }
 
 // Whether one line has the shape of an INI line: blank, a comment, a
@@ -203,7 +192,6 @@ bool AllKeysReachable(const QSettings& settings) {
   return true;
 }
 
-#ifndef Q_OS_WIN
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A path's file type, following links; 0 when nothing is there (no file, a
@@ -327,7 +315,6 @@ void ClearAbandonedLock(const QString& lockPath) {
     ::unlink(path.constData());
   ::close(fd);
 }
-#endif
 
 }  // namespace
 
@@ -339,9 +326,6 @@ void TStore::Fail(TStoreStatus status, const QString& problem) {
 }
 
 void TStore::Open() {
-#ifdef Q_OS_WIN
-  Settings = OpenSettings(Path);
-#else
   const mode_t type = FileType(Path);
   if (type == 0) {  // a first start: nothing to read
     Settings = OpenSettings(Path);
@@ -401,10 +385,8 @@ void TStore::Open() {
        QStringLiteral("the settings file %1 holds values that cannot be kept as they are: %2; "
                       "the rest was read, and the file as it was is kept as %3")
            .arg(Path, named, copy.Name));
-#endif
 }
 
-#ifndef Q_OS_WIN
 // Keeps a damaged file for the player and starts from an empty store.
 void TStore::SetAsideWhole() {
   const TSetAside aside = MoveAside(Path);
@@ -462,7 +444,6 @@ QStringList TStore::LeaveOutTooLarge() {
   }
   return leftOut;
 }
-#endif
 
 TStore::~TStore() {
   // A save that failed is not tried again here: the close has waited once.
@@ -482,17 +463,22 @@ std::optional<QString> TStore::FindName(const QString& name) const {
   return std::nullopt;
 }
 
-std::optional<QString> TStore::Read(const QString& name) const {
+std::optional<std::string> TStore::Read(const std::string& utf8Name) const {
+  const QString name = QString::fromStdString(utf8Name);
   // A write waiting for the next Flush replaces every spelling of its name.
   for (auto it = Pending.cbegin(); it != Pending.cend(); ++it) {
-    if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value().toStdString();
   }
   const std::optional<QString> stored = FindName(name);
   if (!stored) return std::nullopt;
-  return TextOf(Settings->value(*stored));
+  const std::optional<QString> text = TextOf(Settings->value(*stored));
+  if (!text) return std::nullopt;
+  return text->toStdString();
 }
 
-bool TStore::Write(const QString& name, const QString& value) {
+bool TStore::Write(const std::string& utf8Name, const std::string& utf8Value) {
+  const QString name = QString::fromStdString(utf8Name);
+  const QString value = QString::fromStdString(utf8Value);
   if (!Settings || name.isEmpty() || name.contains(u'/') || name.contains(u'\\')) return false;
   for (auto it = Pending.begin(); it != Pending.end();) {
     if (it.key() != name && it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -511,7 +497,6 @@ bool TStore::Write(const QString& name, const QString& value) {
 // QSettings then finds it free (a second writer would have to slip into the
 // few microseconds between, and would only make it wait its short write).
 bool TStore::TakeLockBriefly() {
-#ifndef Q_OS_WIN
   const QString lockPath = Path + QStringLiteral(".lock");
   const QString notSaved = QStringLiteral("the settings were not saved: ");
   if (!QDir().mkpath(QFileInfo(Path).absolutePath())) {
@@ -539,7 +524,6 @@ bool TStore::TakeLockBriefly() {
     Fail(TStoreStatus::WriteFailed, notSaved + why);
     return false;
   }
-#endif
   return true;
 }
 
@@ -580,12 +564,8 @@ QString TStore::DefaultLocation() {
   // one: opening reads the file, which only TStore does, with its checks.
   const QLatin1StringView organisation(Organisation);
   const QLatin1StringView application(Application);
-#ifdef Q_OS_WIN
-  return QStringLiteral("\\HKEY_CURRENT_USER\\Software\\%1\\%2").arg(organisation, application);
-#else
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/%1/%2.conf").arg(organisation, application);
-#endif
 }
 
 }  // namespace pebblon

@@ -1,12 +1,13 @@
-// registry.h -- the per-user settings store: named string values, names
-// matched without regard to case, written atomically.
+// registry.h -- the per-user settings store on Linux: the INI file
+// $XDG_CONFIG_HOME/Quillfen/Pebblon.conf (default ~/.config), read and
+// written by QSettings, with names matched without regard to case and every
+// save one atomic replacement of the file.
 //
-// On Linux this is the INI file $XDG_CONFIG_HOME/Quillfen/Pebblon.conf
-// (default ~/.config), read and written by QSettings; on Windows the registry
-// key HKEY_CURRENT_USER\Software\Quillfen\Pebblon. The game and the companion
-// tool both use this class, so it knows nothing of the game's settings: it
-// only moves strings by name.
+// The game and the companion tool both use this class, so it knows nothing of
+// the game's settings: it only moves strings by name.
 #pragma once
+
+#include "store.h"
 
 #include <QMap>
 #include <QSet>
@@ -15,30 +16,29 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QSettings;
 
 namespace pebblon {
 
-enum class TStoreStatus {
-  Ok,           // read (and, so far, written) without trouble
-  SetAside,     // the file did not parse: it was renamed to <file>.bad (or .bad.1 ... when that
-                // name is taken; none is ever replaced) and the store starts empty
-  CopiedAside,  // some values cannot be kept as they are (too large for a save to write back
-                // what a load accepts, or not UTF-8 text): the file as it was was copied aside
-                // as above, those values are left out (or read with U+FFFD), and the store
-                // holds all the rest
-  ReadFailed,   // something is in the file's place that is not a readable regular file (a
-                // folder, a pipe, a device, no permission), or a damaged file could not be
-                // moved or copied aside (every name up to .bad.99 taken, say): reads find
-                // nothing stored, and nothing is written over it
-  WriteFailed,  // the last Flush could not write the file (see Problem)
-};
+// In this store the states of TStoreStatus mean:
+//   SetAside     the file did not parse: it was renamed to <file>.bad (or .bad.1 ... when that
+//                name is taken; none is ever replaced) and the store starts empty
+//   CopiedAside  some values cannot be kept as they are (too large for a save to write back
+//                what a load accepts, or not UTF-8 text): the file as it was was copied aside
+//                as above, those values are left out (or read with U+FFFD), and the store
+//                holds all the rest
+//   ReadFailed   something is in the file's place that is not a readable regular file (a
+//                folder, a pipe, a device, no permission), or a damaged file could not be
+//                moved or copied aside (every name up to .bad.99 taken, say): reads find
+//                nothing stored, and nothing is written over it
+//   WriteFailed  the last Flush could not write the file (see Problem)
 
 // How long a save waits for another writer's lock before it gives up.
 constexpr int SaveLockWaitMs = 400;
 
-class TStore {
+class TStore : public IStore {
  public:
   // Opens the store, reading what is there. A file that does not parse is
   // renamed aside first and never merged into what is written later. Values
@@ -47,34 +47,26 @@ class TStore {
   // regular file (or a link to one) is opened: anything else in its place
   // could block the open for ever.
   TStore();
-  ~TStore();  // flushes pending writes
+  ~TStore() override;  // flushes pending writes
   TStore(const TStore&) = delete;
   TStore& operator=(const TStore&) = delete;
 
-  // The value whose name equals name without regard to case; nothing when
-  // there is none. A value stored as something other than a string (only by
-  // hand) is read as its text where it has one, else as missing.
-  std::optional<QString> Read(const QString& name) const;
+  // A value stored as something other than a string (only by hand) is read
+  // as its text where it has one, else as missing.
+  std::optional<std::string> Read(const std::string& name) const override;
 
-  // Sets the string value name, first removing every value whose name differs
-  // from it only in case, so that no name exists twice. Kept in memory until
-  // Flush (reads see it at once). Names containing '/' or '\' (groups, not
-  // values) are refused.
-  bool Write(const QString& name, const QString& value);
+  // Kept in memory until Flush (reads see it at once). Names containing '/'
+  // or '\' (groups, not values) are refused.
+  bool Write(const std::string& name, const std::string& value) override;
 
-  // Writes all pending changes in one atomic replacement of the file: a
-  // reader, or a process killed meanwhile, sees either the old or the new
-  // file, never a part. False (and WriteFailed) when it could not be written,
-  // also when the writers' lock could not be taken within SaveLockWaitMs.
-  bool Flush();
+  // False (and WriteFailed) also when the writers' lock could not be taken
+  // within SaveLockWaitMs.
+  bool Flush() override;
 
-  TStoreStatus Status() const { return CurrentStatus; }
+  TStoreStatus Status() const override { return CurrentStatus; }
+  std::string Problem() const override { return ProblemText.toStdString(); }
 
-  // One sentence on the last trouble for the player (what happened to the
-  // file, what was kept); empty while there was none.
-  const QString& Problem() const { return ProblemText; }
-
-  // Where the store lives: a file path, or the registry key on Windows.
+  // Where the store lives: the file's path.
   QString Location() const;
 
   // Where a store opened now would live, without opening one (a running

@@ -148,12 +148,13 @@ void TForm1::FormCreate() {
   EngineObj->SeedRandom(static_cast<uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count()));
   // 4. The mixer (deactivated until the application is active) and the
-  // output volume found now; LoadSettings then applies the game's own.
+  // output volume found now; the game's own is applied once it is read.
   Sound->CreateMixer();
   // 5. Settings and high scores; the window takes its stored size.
   Store = std::make_unique<TStore>();
   const QSize screenArea = screen()->availableGeometry().size();
   LoadSettings(SettingsData, *Store, width(), height(), screenArea.width(), screenArea.height());
+  ApplyVolume(SettingsData.Sound.SoundVolume);
   resize(SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight);
   // 6.-7.
   EngineObj->BuildDirectionTables();

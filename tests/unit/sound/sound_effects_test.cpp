@@ -116,6 +116,7 @@ TEST_F(SoundEffectsTest, LoadSettingsSetsTheOutputVolumeClamped) {
     TSettings settings;
     TStore store;
     LoadSettings(settings, store, 758, 529);
+    ApplyVolume(settings.Sound.SoundVolume);  // as the start-up does next
     EXPECT_NEAR(OutputVolume(), level, 300) << stored;
   }
 }

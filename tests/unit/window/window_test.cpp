@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -47,6 +48,11 @@ class TForm1Test : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(StoreFile());
+    MakeForm();
+  }
+
+  // The main window, created on whatever store there is now.
+  void MakeForm() {
     std::string error;
     std::optional<TGamePictures> pictures = LoadGamePictures(&error);
     ASSERT_TRUE(pictures) << error;
@@ -550,6 +556,21 @@ TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {
   EXPECT_EQ(CloseQueries, 1);
   EXPECT_FALSE(Form->isVisible());
   EXPECT_FALSE(Form->Engine().GameRunning());
+}
+
+// The volume the store holds (held to 0..100) is the game's from the start.
+TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtTheStart) {
+  Form.reset();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(StoreFile()).absolutePath()));
+  {
+    QFile file(StoreFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nSoundVolume=150\n");
+  }
+  ApplyVolume(-1);
+  MakeForm();
+  EXPECT_EQ(Form->Settings().Sound.SoundVolume, 100);
+  EXPECT_EQ(AppliedVolume(), 100);
 }
 
 }  // namespace

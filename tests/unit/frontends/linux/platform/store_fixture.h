@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -15,17 +16,20 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace pebblon::test {
 
-// The main window's designed outer size, and the screen's available area in
-// these tests.
-constexpr int32_t DesignedWidth = 758;
-constexpr int32_t DesignedHeight = 529;
-constexpr int32_t LargestWidth = 1280;
-constexpr int32_t LargestHeight = 994;
+// The store speaks UTF-8; these tests build their names, values and paths
+// as Qt strings.
+inline std::string U(const QString& text) { return text.toStdString(); }
+inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+inline std::optional<std::string> U(const std::optional<QString>& text) {
+  if (!text) return std::nullopt;
+  return U(*text);
+}
 
 // Runs work on a thread of its own; false when it has not finished within
 // seconds (it is then left blocked: the process ends with the test run).

@@ -84,7 +84,7 @@ TEST_F(RegistryTest, ValuesRoundTripThroughTheFileWhateverTheyContain) {
   {
     TStore store;
     for (size_t i = 0; i < values.size(); ++i) {
-      ASSERT_TRUE(store.Write(QStringLiteral("Name%1").arg(i), values[i]));
+      ASSERT_TRUE(store.Write(U(QStringLiteral("Name%1").arg(i)), U(values[i])));
     }
     ASSERT_TRUE(store.Flush());
   }
@@ -92,7 +92,7 @@ TEST_F(RegistryTest, ValuesRoundTripThroughTheFileWhateverTheyContain) {
   TStore store;
   ASSERT_EQ(store.Status(), TStoreStatus::Ok);  // our own writes always parse
   for (size_t i = 0; i < values.size(); ++i) {
-    EXPECT_EQ(store.Read(QStringLiteral("Name%1").arg(i)), values[i]) << "value " << i;
+    EXPECT_EQ(store.Read(U(QStringLiteral("Name%1").arg(i))), U(values[i])) << "value " << i;
   }
 }
 
@@ -252,7 +252,7 @@ TEST_P(NonFileTest, IsNeitherOpenedNorWrittenOver) {
   const bool finished = FinishesWithin(10, [&] {
     TStore store;
     EXPECT_EQ(store.Status(), TStoreStatus::ReadFailed);
-    EXPECT_TRUE(store.Problem().contains(FilePath())) << store.Problem().toStdString();
+    EXPECT_TRUE(Q(store.Problem()).contains(FilePath())) << store.Problem();
     EXPECT_EQ(store.Read("FireKey"), std::nullopt);
     store.Write("FireKey", "17");
     EXPECT_FALSE(store.Flush());
@@ -318,7 +318,7 @@ TEST_P(LockTest, ASaveGivesUpOnALockItCannotTake) {
     ASSERT_TRUE(store.Write("FireKey", "101"));
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(store.Status(), TStoreStatus::WriteFailed);
-    EXPECT_TRUE(store.Problem().contains(lockPath)) << store.Problem().toStdString();
+    EXPECT_TRUE(Q(store.Problem()).contains(lockPath)) << store.Problem();
     EXPECT_EQ(store.Read("FireKey"), "101");  // the run's value is still in memory
   });  // and the store's end does not try, and wait, again
   ASSERT_TRUE(finished) << "the save is still waiting for the lock after 10 s";
@@ -361,18 +361,18 @@ TEST_F(RegistryTest, ControlCharactersInAValueAreReadAsTheyAre) {
   WriteFile(file);
   {
     TStore store;
-    ASSERT_EQ(store.Status(), TStoreStatus::Ok) << store.Problem().toStdString();
+    ASSERT_EQ(store.Status(), TStoreStatus::Ok) << store.Problem();
     for (const auto& [name, value] : expected)
-      EXPECT_EQ(store.Read(name), value) << name.toStdString();
+      EXPECT_EQ(store.Read(U(name)), U(value)) << name.toStdString();
     ASSERT_TRUE(store.Write("ThrustKey", "38"));
     ASSERT_TRUE(store.Flush());
   }
   EXPECT_FALSE(QFileInfo::exists(BadPath()));
   ForgetCachedCopy();
   TStore again;
-  ASSERT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem().toStdString();
+  ASSERT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem();
   for (const auto& [name, value] : expected)
-    EXPECT_EQ(again.Read(name), value) << name.toStdString();
+    EXPECT_EQ(again.Read(U(name)), U(value)) << name.toStdString();
 }
 
 // A test's name for its case: letters, digits and '_'.
@@ -404,9 +404,9 @@ TEST_P(NotKeptTest, CostsOnlyItself) {
   {
     TStore store;
     EXPECT_EQ(store.Status(), TStoreStatus::CopiedAside);
-    EXPECT_TRUE(store.Problem().contains(param.Name)) << store.Problem().toStdString();
-    EXPECT_TRUE(store.Problem().contains(BadPath())) << store.Problem().toStdString();
-    EXPECT_EQ(store.Read(param.Name), param.ReadAs);
+    EXPECT_TRUE(Q(store.Problem()).contains(param.Name)) << store.Problem();
+    EXPECT_TRUE(Q(store.Problem()).contains(BadPath())) << store.Problem();
+    EXPECT_EQ(store.Read(param.Name), U(param.ReadAs));
     EXPECT_EQ(store.Read("FireKey"), "65");
     EXPECT_EQ(store.Read("Score1"), "500");
     EXPECT_EQ(store.Read("Name2"), "Ann");
@@ -420,8 +420,8 @@ TEST_P(NotKeptTest, CostsOnlyItself) {
   EXPECT_EQ(RawValues(), expected);
   ForgetCachedCopy();
   TStore again;
-  EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem().toStdString();
-  EXPECT_EQ(again.Read(param.Name), param.ReadAs);
+  EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem();
+  EXPECT_EQ(again.Read(param.Name), U(param.ReadAs));
 }
 
 const QString Replaced(QChar(0xFFFD));
@@ -486,26 +486,26 @@ TEST_P(GrowthTest, WhatIsKeptReadsBackAfterEverySave) {
     names.push_back(QString::fromUtf8(entry.left(entry.indexOf('='))));
   }
   WriteFile(bytes);
-  std::vector<std::optional<QString>> first;
+  std::vector<std::optional<std::string>> first;
   for (int save = 0; save < 3; ++save) {
     SCOPED_TRACE("load " + std::to_string(save + 1));
     TStore store;
     if (save == 0) {
       EXPECT_EQ(store.Status(), TStoreStatus::CopiedAside);
-      EXPECT_LT(store.Problem().size(), 1000) << "one line for the player, not a list of values";
+      EXPECT_LT(Q(store.Problem()).size(), 1000) << "one line for the player, not a list of values";
     } else {
-      ASSERT_EQ(store.Status(), TStoreStatus::Ok) << store.Problem().toStdString();
+      ASSERT_EQ(store.Status(), TStoreStatus::Ok) << store.Problem();
     }
     // A hundred of them, from all over the file.
     const size_t step = names.size() / 100 + 1;
     for (size_t n = 0; param.Where != Into::Groups && n < names.size(); n += step) {
-      if (save == 0) first.push_back(store.Read(names[n]));
-      EXPECT_EQ(store.Read(names[n]), first[n / step]) << names[n].toStdString();
+      if (save == 0) first.push_back(store.Read(U(names[n])));
+      EXPECT_EQ(store.Read(U(names[n])), first[n / step]) << names[n].toStdString();
     }
     for (int n = 0; n < 46; ++n) {
       const QString name = QStringLiteral("Own%1").arg(n);
-      EXPECT_EQ(store.Read(name), ownValue);
-      ASSERT_TRUE(store.Write(name, ownValue));
+      EXPECT_EQ(store.Read(U(name)), U(ownValue));
+      ASSERT_TRUE(store.Write(U(name), U(ownValue)));
     }
     FinishOrEnd(60, "a save", [&store] { EXPECT_TRUE(store.Flush()); });
     ForgetCachedCopy();
@@ -566,8 +566,8 @@ TEST_P(FullAsideTest, LeavesTheStoreWhereItIs) {
   WriteFile(GetParam().Bytes);
   TStore store;
   EXPECT_EQ(store.Status(), TStoreStatus::ReadFailed);
-  EXPECT_TRUE(store.Problem().contains(BadPath() + QStringLiteral(".99")))
-      << store.Problem().toStdString();
+  EXPECT_TRUE(Q(store.Problem()).contains(BadPath() + QStringLiteral(".99")))
+      << store.Problem();
   EXPECT_EQ(store.Read("FireKey"), std::nullopt);
   store.Write("FireKey", "17");
   EXPECT_FALSE(store.Flush());

@@ -2,6 +2,7 @@
 // high-score values, every other value kept, and no pretended success.
 #include "clear_high_scores.h"
 
+#include "cleared_rows.h"
 #include "registry.h"
 #include "store_fixture.h"
 
@@ -11,16 +12,6 @@ namespace pebblon::test {
 namespace {
 
 using TValues = std::map<std::string, std::string>;
-
-TValues ClearedRows() {
-  TValues values;
-  for (int row = 1; row <= 10; ++row) {
-    values["Score" + std::to_string(row)] = "0";
-    values["Round" + std::to_string(row)] = "0";
-    values["Name" + std::to_string(row)] = "";
-  }
-  return values;
-}
 
 TValues With(TValues values, const TValues& more) {
   values.insert(more.begin(), more.end());

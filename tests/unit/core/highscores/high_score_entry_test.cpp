@@ -2,14 +2,12 @@
 // with which name, where the row goes, when the table is shown; every
 // resulting table also goes through the store and back.
 #include "high_score_entry.h"
-#include "registry.h"
+
+#include "awkward_names.h"
+#include "memory_store.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
-
-#include <QDateTime>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <string>
@@ -17,6 +15,11 @@
 
 namespace pebblon {
 namespace {
+
+using test::Awkward;
+using test::ControlsA;
+using test::ControlsB;
+using test::Thirty;
 
 // One answer of the prompt double. CloseWindow: the main window is closed
 // while this prompt is open (the prompt still gives back Name, as an OK
@@ -77,20 +80,6 @@ THighScoreTable Rows(std::vector<THighScoreEntry> rows) {
 THighScoreEntry Row(const THighScoreTable& t, int32_t row) {
   return t[static_cast<size_t>(row - 1)];
 }
-
-const std::string Thirty = "abcdefghijklmnopqrstuvwxyz0123";
-// Non-ASCII, quotes, '=', ';', '\', ',', '#' and a leading blank: 19 characters.
-const std::string Awkward = " Zo\xC3\xAB \"\xCE\xA9\" a=b;\\,#[x]";
-
-// The characters from first to last, in a name.
-std::string Characters(char first, char last) {
-  std::string name;
-  for (char ch = first; ch <= last; ++ch) name += ch;
-  return name;
-}
-// Every control character: NUL to 0x13 (20), then a pasted DEL and 0x14 to 0x1F.
-const std::string ControlsA = Characters('\x00', '\x13');
-const std::string ControlsB = "A\x7f" "B" + Characters('\x14', '\x1f');
 
 TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
   const THighScoreTable d = Descending();
@@ -155,9 +144,6 @@ TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
        {{"Ann"}, {"Bob"}}, {"ask 1 ''", "show"}, Rows({{50, 1, "Ann"}}), false, true},
   };
 
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     TSettings settings;
@@ -167,25 +153,13 @@ TEST(EnterHighScoresTest, CasesOfOneAndTwoPlayers) {
     EXPECT_EQ(ui.Log, c.Log);
     EXPECT_EQ(settings.HighScores, c.End);
 
-    // What the next start finds: the same rows, byte for byte.
-    QString file;
-    {
-      TStore store;
-      ASSERT_TRUE(SaveSettings(settings, store));
-      file = store.Location();
-    }
-    // QSettings reuses its copy of a file it wrote while the file's time
-    // stamp stays: move the stamp so that the load parses the bytes.
-    {
-      QFile written(file);
-      ASSERT_TRUE(written.open(QIODevice::ReadWrite));
-      ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
-                                      QFileDevice::FileModificationTime));
-    }
+    // What the next start finds: the same rows, byte for byte (through the
+    // settings file: settings_file_test).
+    TMemoryStore closed;
+    ASSERT_TRUE(SaveSettings(settings, closed));
     TSettings loaded;
-    TStore store;
-    EXPECT_EQ(store.Status(), TStoreStatus::Ok) << store.Problem().toStdString();
-    LoadSettings(loaded, store, 758, 529);
+    TMemoryStore next = closed.Reopened();
+    LoadSettings(loaded, next, 758, 529);
     EXPECT_EQ(loaded.HighScores, c.End);
   }
 }

@@ -7,6 +7,7 @@
 #include "recording_screen.h"
 #include "registry.h"
 #include "same_settings.h"
+#include "settings_cases.h"
 #include "settings_store.h"
 #include "store_fixture.h"
 #include "virtual_host.h"
@@ -221,7 +222,6 @@ void ExpectUsable(const TSettings& settings) {
   EXPECT_LE(settings.Window.SavedHeight, LargestHeight);
   EXPECT_GE(settings.Sound.SoundVolume, 0);
   EXPECT_LE(settings.Sound.SoundVolume, 100);
-  EXPECT_EQ(AppliedVolume(), settings.Sound.SoundVolume);
   for (const THighScoreEntry& entry : settings.HighScores)
     EXPECT_LE(QString::fromStdString(entry.Name).toUcs4().size(), MaxNameLength) << entry.Name;
 }
@@ -370,9 +370,8 @@ class StoreFuzzTest : public StoreFixture {
     {
       TStore store;
       if (fuzz.Opens) {
-        EXPECT_EQ(store.Status(), *fuzz.Opens) << store.Problem().toStdString();
+        EXPECT_EQ(store.Status(), *fuzz.Opens) << store.Problem();
       }
-      ApplyVolume(-1);
       LoadSettings(settings, store, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
       ExpectUsable(settings);
       ExpectAGamePlays(settings, static_cast<uint32_t>(index));
@@ -392,7 +391,7 @@ class StoreFuzzTest : public StoreFixture {
     }
     if (!saved) return;  // the lock was in the way: the store is as it was
     // The store the game wrote is one it reads back whole: all 46 values.
-    EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem().toStdString();
+    EXPECT_EQ(again.Status(), TStoreStatus::Ok) << again.Problem();
     ExpectEachNameOnce(file);
     TSettings loaded;
     LoadSettings(loaded, again, DesignedWidth, DesignedHeight, LargestWidth, LargestHeight);
