@@ -6,14 +6,15 @@
 #   cmake -DPEBBLON_SOURCE_DIR=<source folder> -DPEBBLON_ROOMS=engine,core/store \
 #         -P cmake/PebblonIncludeCheck.cmake
 #
-# PEBBLON_ROOMS: folders below the source folder, separated by commas. Every
-# C/C++ source and header below each of them is read. Each #include line
+# PEBBLON_ROOMS: folders (or single files) below the source folder, separated
+# by commas. Every C/C++ source and header below each folder is read. Each #include line
 # counts, whatever #if or #ifdef it stands under: a header kept for one
 # platform only breaks the others' builds just the same.
 #   <name>  must be a C++ standard library header (the list below);
-#   "name"  must be a file of one of the rooms: found beside the including
-#           file or below a room's folder (the rooms' include paths), and
-#           lying inside a room once "..", links and all are resolved.
+#   "name"  must be a file checked here: found beside the including file or
+#           in a room's folder (the rooms' include paths), and lying inside
+#           a room (or being a file listed) once "..", links and all are
+#           resolved.
 # Anything else (#include_next, a macro) cannot be judged and is refused.
 # Every finding is listed, one a line, path:line: what; then the script fails.
 cmake_minimum_required(VERSION 3.25)
@@ -46,30 +47,46 @@ get_filename_component(source_dir "${PEBBLON_SOURCE_DIR}" REALPATH)
 string(REPLACE "," ";" rooms "${PEBBLON_ROOMS}")
 
 # A room that is not there, or holds no source, would pass unchecked: a typo
-# in the list must not pass for a clean room.
-set(room_dirs)
+# in the list must not pass for a clean room. A single file may stand in the
+# list too, for a header that is clean before the rest of its folder is.
+set(room_dirs)     # folders whose every file is checked
+set(single_files)  # files checked on their own
+set(search_dirs)   # where "name" is looked for: the folders of both
 set(files)
 foreach(room IN LISTS rooms)
-  set(dir "${source_dir}/${room}")
-  if(NOT IS_DIRECTORY "${dir}")
-    message(FATAL_ERROR "include check: no folder ${room} in ${source_dir}")
+  set(path "${source_dir}/${room}")
+  if(IS_DIRECTORY "${path}")
+    get_filename_component(dir "${path}" REALPATH)
+    list(APPEND room_dirs "${dir}")
+    list(APPEND search_dirs "${dir}")
+    file(GLOB_RECURSE room_files LIST_DIRECTORIES false
+      "${dir}/*.h" "${dir}/*.hh" "${dir}/*.hpp" "${dir}/*.hxx" "${dir}/*.inl" "${dir}/*.ipp"
+      "${dir}/*.c" "${dir}/*.cc" "${dir}/*.cpp" "${dir}/*.cxx")
+    if(NOT room_files)
+      message(FATAL_ERROR "include check: ${room} holds no C or C++ source")
+    endif()
+    list(APPEND files ${room_files})
+  elseif(EXISTS "${path}")
+    get_filename_component(real "${path}" REALPATH)
+    get_filename_component(dir "${real}" DIRECTORY)
+    list(APPEND single_files "${real}")
+    list(APPEND search_dirs "${dir}")
+    list(APPEND files "${real}")
+  else()
+    message(FATAL_ERROR "include check: no folder or file ${room} in ${source_dir}")
   endif()
-  get_filename_component(dir "${dir}" REALPATH)
-  list(APPEND room_dirs "${dir}")
-  file(GLOB_RECURSE room_files LIST_DIRECTORIES false
-    "${dir}/*.h" "${dir}/*.hh" "${dir}/*.hpp" "${dir}/*.hxx" "${dir}/*.inl" "${dir}/*.ipp"
-    "${dir}/*.c" "${dir}/*.cc" "${dir}/*.cpp" "${dir}/*.cxx")
-  if(NOT room_files)
-    message(FATAL_ERROR "include check: ${room} holds no C or C++ source")
-  endif()
-  list(APPEND files ${room_files})
 endforeach()
 list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES search_dirs)
 list(SORT files)
 
-# True when path (made real) lies inside one of the rooms.
+# True when path (made real) is one of the files checked.
 function(pebblon_in_rooms var path)
   get_filename_component(real "${path}" REALPATH)
+  if(real IN_LIST single_files)
+    set(${var} TRUE PARENT_SCOPE)
+    return()
+  endif()
   foreach(dir IN LISTS room_dirs)
     cmake_path(IS_PREFIX dir "${real}" NORMALIZE inside)
     if(inside)
@@ -107,7 +124,7 @@ foreach(file IN LISTS files)
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
       set(name "${CMAKE_MATCH_1}")
       set(found FALSE)
-      foreach(base IN ITEMS "${file_dir}" ${room_dirs})
+      foreach(base IN ITEMS "${file_dir}" ${search_dirs})
         if(NOT name STREQUAL "" AND EXISTS "${base}/${name}" AND NOT IS_DIRECTORY "${base}/${name}")
           pebblon_in_rooms(found "${base}/${name}")
           if(found)
