@@ -7,7 +7,8 @@
 #         -P cmake/PebblonIncludeCheck.cmake
 #
 # PEBBLON_ROOMS: folders (or single files) below the source folder, separated
-# by commas. Every C/C++ source and header below each folder is read. Each #include line
+# by commas; the tests take them from tests/unit/toolkit_free/CMakeLists.txt.
+# Every C/C++ source and header below each folder is read. Each #include line
 # counts, whatever #if or #ifdef it stands under: a header kept for one
 # platform only breaks the others' builds just the same.
 #   <name>  must be a C++ standard library header (the list below);
