@@ -22,13 +22,10 @@ if(PEBBLON_HARDENING AND NOT PEBBLON_SANITIZE)
 endif()
 
 # Reproducible builds. Times: __DATE__ and __TIME__ are warned about (errors
-# with PEBBLON_WERROR). Qt's resource compiler stores each file's
-# modification time (a checkout's time) unless SOURCE_DATE_EPOCH is set where
-# it runs, which a build cannot arrange; its first format has no times, and
-# nothing in the program reads them. The package's own times are set by cpack
-# (PebblonPackageTime.cmake).
+# with PEBBLON_WERROR). The built-in pictures and clips are byte arrays
+# (PebblonEmbedFiles.cmake): no file times go in. The package's own times are
+# set by cpack (PebblonPackageTime.cmake).
 add_compile_options(-Wdate-time)
-set(CMAKE_AUTORCC_OPTIONS --format-version 1)
 
 # Paths: in what the compiler writes (__FILE__, debug information) the
 # source and build folders are named ".", as in Debian's own builds, so the

@@ -75,13 +75,13 @@ void DrawBusyFrame(TPlayfieldRenderer& renderer, int32_t frame) {
 // A busy frame as the window shows it: only the changed areas scaled and
 // painted, as the repaint after each frame does.
 void BM_PaintBusyFrame(benchmark::State& state) {
-  TPlayfieldRenderer renderer(Pictures().Playfield, Pictures().Strips);
+  TPlayfieldRenderer renderer(Pictures().Playfield, Pictures().Strips, nullptr);
   TPlayfieldView view(&renderer.Playfield());
   view.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   QImage surface(view.size(), QImage::Format_ARGB32_Premultiplied);
   QRegion changed;
   renderer.SetRepaintHandler([&] {
-    for (const QRect& area : renderer.Changed()) changed += view.ShownArea(area);
+    for (const TRect& area : renderer.Changed()) changed += view.ShownArea(ToQRect(area));
   });
   int32_t frame = 0;
   for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_PaintBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_PaintBusyFrame)->Args({750, 483})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 void BM_FramePixels(benchmark::State& state) {
-  TPlayfieldRenderer renderer(Pictures().Playfield, Pictures().Strips);
+  TPlayfieldRenderer renderer(Pictures().Playfield, Pictures().Strips, nullptr);
   int32_t frame = 0;
   for (auto _ : state) {
     DrawBusyFrame(renderer, frame++);

@@ -78,7 +78,7 @@ int main() {
   const pebblon::TOutputFormat format = mixer->Format();
   mixer->SetMixObserver(FindStarts);
   const std::vector<uint8_t> image = Clip();
-  const pebblon::TWaveHandle clip = mixer->OpenWave(image.data(), image.size());
+  const pebblon::TWaveHandle clip = mixer->OpenWave(image.data(), image.size(), 0);
   mixer->SetActivated(true);
 
   std::mt19937 random(12345);

@@ -8,12 +8,21 @@
 
 namespace pebblon {
 
-// One colour per index, 0xAARRGGBB (the layout of Qt's QRgb).
+// One colour per index, 0xAARRGGBB.
 using TPalette = std::array<uint32_t, 256>;
 
 // Index of the first palette entry with exactly this red, green and blue;
 // -1 if there is none.
 int32_t FindColour(const TPalette& palette, uint8_t red, uint8_t green, uint8_t blue);
+
+// A rectangle of picture pixels: top-left corner and size.
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool operator==(const TRect&) const = default;
+};
 
 // The three raster steps of the sprite drawing, on palette indices.
 enum class TRasterOp { Copy, And, Or };

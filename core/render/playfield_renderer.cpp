@@ -1,37 +1,27 @@
 // playfield_renderer.cpp -- the engine's drawing done on the 8-bit playfield picture
 #include "playfield_renderer.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-#include <QString>
-
 #include <algorithm>
 
 namespace pebblon {
 
 namespace {
 
-// "Times New Roman" 20 pt at 96 dpi: a 27-pixel em.
-constexpr int32_t TextPixelSize = 27;
-
 // A busy frame changes about 90 rectangles (rocks, missiles and the ship,
 // each erased and drawn); past this many the whole field counts as changed.
 constexpr size_t MostChangedAreas = 256;
 
-QFont PlayfieldFont() {
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setPixelSize(TextPixelSize);
-  font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  return font;
-}
+// Coverage from which a text pixel is inked.
+constexpr uint8_t InkCoverage = 128;
 
 }  // namespace
 
-TPlayfieldRenderer::TPlayfieldRenderer(Picture playfield, TStrips strips, std::function<void()> repaint)
+TPlayfieldRenderer::TPlayfieldRenderer(Picture playfield, TStrips strips, std::unique_ptr<IGlyphs> glyphs,
+                                       std::function<void()> repaint)
     : Field(std::move(playfield)),
       Clean(Field),
       Strips(std::move(strips)),
+      Glyphs(std::move(glyphs)),
       RepaintHandler(std::move(repaint)),
       TextIndex(Field.Palette() ? FindColour(*Field.Palette(), 255, 255, 0) : -1) {
   // Allocated once: a frame's bookkeeping allocates nothing.
@@ -45,9 +35,9 @@ void TPlayfieldRenderer::MarkChanged(int32_t left, int32_t top, int32_t width, i
   const int64_t x1 = std::min<int64_t>(int64_t{left} + width, Field.Width());
   const int64_t y1 = std::min<int64_t>(int64_t{top} + height, Field.Height());
   if (x0 >= x1 || y0 >= y1) return;
-  const QRect whole(0, 0, Field.Width(), Field.Height());
-  const QRect changed(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                      static_cast<int>(y1 - y0));
+  const TRect whole{0, 0, Field.Width(), Field.Height()};
+  const TRect changed{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                      static_cast<int32_t>(y1 - y0)};
   if (ChangedAreas.size() == 1 && ChangedAreas.front() == whole) return;
   if (ChangedAreas.size() >= MostChangedAreas) {
     ChangedAreas.assign(1, whole);
@@ -95,43 +85,36 @@ void TPlayfieldRenderer::ShowCenteredText(const std::string& line1, const std::s
   Repaint();
 }
 
-// Draws the glyphs without anti-aliasing into a one-line alpha mask as wide
-// as the field, then writes the yellow index wherever the mask is set: the
-// text is transparent (no box) and no colour outside the palette appears.
+// Writes the yellow index wherever the line's mask is inked: the text is
+// transparent (no box) and no colour outside the palette appears. The whole
+// width of the line's cell counts as changed, as wide as the field.
 void TPlayfieldRenderer::WriteLine(const std::string& text, bool aboveMiddle) {
-  if (text.empty() || TextIndex < 0 || Field.IsEmpty()) return;
-  if (!TextFont) TextFont = PlayfieldFont();
-  const QString line = QString::fromStdString(text);
-  const QFontMetrics metrics(*TextFont);
-  const int32_t width = metrics.horizontalAdvance(line);
-  const int32_t height = metrics.height();
-  if (height <= 0) return;
+  if (text.empty() || TextIndex < 0 || Field.IsEmpty() || !Glyphs) return;
+  Glyphs->RasteriseLine(text, Line);
+  const int32_t height = Line.Height;
+  const int32_t maskWidth = Line.MaskWidth;
+  if (height <= 0 || maskWidth <= 0) return;
+  // A mask shorter than it says it is: draw nothing rather than read past it.
+  if (Line.Coverage.size() < static_cast<size_t>(maskWidth) * static_cast<size_t>(height)) return;
   // Integer division truncates toward zero, so a line wider than the field
-  // starts left of it and is clipped on both sides.
-  const int32_t left = (Field.Width() - width) / 2;
+  // starts left of it and is clipped on both sides. In 64 bits: a source
+  // may report any 32-bit sizes.
+  const int64_t left = (int64_t{Field.Width()} - Line.Advance) / 2;
   const int32_t top = aboveMiddle ? Field.Height() / 2 - height : Field.Height() / 2;
-
-  if (TextMask.width() != Field.Width() || TextMask.height() != height) {
-    TextMask = QImage(Field.Width(), height, QImage::Format_Alpha8);
-  }
-  if (TextMask.isNull()) return;  // no memory for the mask: no text rather than a crash
-  TextMask.fill(0);
-  {
-    QPainter painter(&TextMask);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(*TextFont);
-    painter.setPen(QColor(0, 0, 0, 255));
-    painter.drawText(left, metrics.ascent(), line);
-  }
   MarkChanged(0, top, Field.Width(), height);
+
+  // The mask's columns that land on the field.
+  const int64_t maskX = left + Line.MaskLeft;
+  const int64_t first = std::max<int64_t>(0, -maskX);
+  const int64_t last = std::min<int64_t>(maskWidth, int64_t{Field.Width()} - maskX);
   const auto yellow = static_cast<uint8_t>(TextIndex);
   for (int32_t y = 0; y < height; ++y) {
-    const int32_t fieldY = top + y;
+    const int64_t fieldY = int64_t{top} + y;
     if (fieldY < 0 || fieldY >= Field.Height()) continue;
-    const uchar* mask = TextMask.constScanLine(y);
-    uint8_t* row = Field.Row(fieldY);
-    for (int32_t x = 0; x < Field.Width(); ++x) {
-      if (mask[x] >= 128) row[x] = yellow;
+    const uint8_t* mask = Line.Coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(maskWidth);
+    uint8_t* row = Field.Row(static_cast<int32_t>(fieldY));
+    for (int64_t x = first; x < last; ++x) {
+      if (mask[x] >= InkCoverage) row[maskX + x] = yellow;
     }
   }
 }

@@ -1,16 +1,13 @@
 // playfield_renderer.h -- the engine's drawing done on the 8-bit playfield picture
 #pragma once
 
+#include "glyphs.h"
 #include "picture.h"
 #include "screen.h"
 
-#include <QFont>
-#include <QImage>
-#include <QRect>
-
 #include <array>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,16 +17,20 @@ namespace pebblon {
 // The 18 sprite strips in TStrip order.
 using TStrips = std::array<Picture, StripCount>;
 
-// Implements IScreen over the playfield picture. Everything but the text
-// step is plain index arithmetic; the playfield, its clean copy and the
-// strips all share one palette, so AND with a white (255) mask pixel keeps
-// the field, AND with black (0) clears it, and OR puts the image in.
+// Implements IScreen over the playfield picture, in plain index arithmetic:
+// the playfield, its clean copy and the strips all share one palette, so
+// AND with a white (255) mask pixel keeps the field, AND with black (0)
+// clears it, and OR puts the image in. The text's letters come from
+// `glyphs`; where they go and their colour (the palette's yellow) are
+// decided here.
 class TPlayfieldRenderer final : public IScreen {
  public:
   // Takes the star field as the playfield and as CleanBackGround (copied
-  // before anything is drawn). `repaint` is called whenever the window
+  // before anything is drawn). `glyphs` draws the banners' letters; without
+  // it (null) no text is written. `repaint` is called whenever the window
   // should show the picture again; it may be empty.
-  TPlayfieldRenderer(Picture playfield, TStrips strips, std::function<void()> repaint = {});
+  TPlayfieldRenderer(Picture playfield, TStrips strips, std::unique_ptr<IGlyphs> glyphs,
+                     std::function<void()> repaint = {});
   // The view keeps a pointer to Playfield(): the renderer stays put.
   TPlayfieldRenderer(const TPlayfieldRenderer&) = delete;
   TPlayfieldRenderer& operator=(const TPlayfieldRenderer&) = delete;
@@ -40,7 +41,7 @@ class TPlayfieldRenderer final : public IScreen {
   const Picture& Playfield() const { return Field; }
   // The rectangles of the playfield changed since the last repaint (they
   // may overlap); the repaint handler shows just these.
-  std::span<const QRect> Changed() const { return ChangedAreas; }
+  std::span<const TRect> Changed() const { return ChangedAreas; }
   const Picture& CleanBackGround() const { return Clean; }
   const Picture& Strip(TStrip strip) const { return Strips[static_cast<size_t>(strip)]; }
 
@@ -62,11 +63,11 @@ class TPlayfieldRenderer final : public IScreen {
   Picture Field;
   Picture Clean;
   TStrips Strips;
+  std::unique_ptr<IGlyphs> Glyphs;
   std::function<void()> RepaintHandler;
-  std::vector<QRect> ChangedAreas;
+  std::vector<TRect> ChangedAreas;
   int32_t TextIndex;  // palette index of yellow
-  std::optional<QFont> TextFont;  // made at the first text, so pixel work needs no Qt application
-  QImage TextMask;  // one text line's cell across the field, reused
+  TTextLine Line;     // the line being written, its mask reused
 };
 
 }  // namespace pebblon

@@ -1,13 +1,13 @@
 // sound_effects.cpp -- the five effects on the mixer, and the output volume.
 #include "sound_effects.h"
 
+#include "host.h"
+
 #include <algorithm>
 
 namespace pebblon {
 
 namespace {
-
-int32_t LastVolume = -1;
 
 // The thrust clip is built around a loop of 441 samples (40 ms, one frame,
 // at its 11025 Hz): a held thrust restarts it every frame, and the restart
@@ -20,13 +20,6 @@ uint16_t VolumeLevel(int32_t soundVolume) {
   return static_cast<uint16_t>(std::clamp(soundVolume, 0, 100) * 65535 / 100);
 }
 
-void ApplyVolume(int32_t soundVolume) {
-  LastVolume = soundVolume;
-  SetOutputVolume(VolumeLevel(soundVolume));
-}
-
-int32_t AppliedVolume() { return LastVolume; }
-
 bool TSoundEffects::SoundAvailable() const {
   if (Mixer == nullptr) return false;
   const TOutputState state = Mixer->State();
@@ -34,24 +27,30 @@ bool TSoundEffects::SoundAvailable() const {
 }
 
 void TSoundEffects::CreateMixer() {
-  if (!Available || Mixer != nullptr) return;
-  Mixer = TWaveMix::Create();
-  const uint32_t level = OutputVolume();
+  if (!MakeMixer || Mixer != nullptr) return;
+  Mixer = MakeMixer();
+  if (Mixer == nullptr) return;
+  const uint32_t level = Mixer->Volume();
   SavedVolume = level | (level << 16);
 }
 
-void TSoundEffects::LoadSounds(const std::function<QByteArray(int32_t)>& clipImage) {
+void TSoundEffects::LoadSounds(
+    const std::function<std::span<const uint8_t>(int32_t id)>& clipBytes) {
   if (Mixer == nullptr) return;
-  for (int32_t id = 0; id < TWaveMix::ChannelCount; ++id) {
-    const QByteArray image = clipImage(id);
+  for (int32_t id = 0; id < IMixer::ChannelCount; ++id) {
+    const std::span<const uint8_t> image = clipBytes(id);
     Waves[static_cast<size_t>(id)] =
-        Mixer->OpenWave(image.constData(), static_cast<size_t>(image.size()),
-                        id == seThrust ? ThrustLoopSamples : 0);
+        Mixer->OpenWave(image.data(), image.size(), id == seThrust ? ThrustLoopSamples : 0);
   }
 }
 
+void TSoundEffects::ApplyVolume(int32_t soundVolume) {
+  LastVolume = soundVolume;
+  if (Mixer != nullptr) Mixer->SetVolume(VolumeLevel(soundVolume));
+}
+
 void TSoundEffects::SoundEffect(uint32_t id) {
-  if (Mixer == nullptr || Closed || id >= static_cast<uint32_t>(TWaveMix::ChannelCount)) return;
+  if (Mixer == nullptr || Closed || id >= static_cast<uint32_t>(IMixer::ChannelCount)) return;
   const auto channel = static_cast<int32_t>(id);
   Mixer->Play(channel, Waves[id]);
 }
@@ -66,7 +65,7 @@ void TSoundEffects::RestoreVolume() {
   // fading sound get louder), and nothing starts after it.
   Closed = true;
   Mixer->SetActivated(false);
-  SetOutputVolume(static_cast<uint16_t>(SavedVolume & 0xffff));
+  Mixer->SetVolume(static_cast<uint16_t>(SavedVolume & 0xffff));
 }
 
 void TSoundEffects::TearDown() {

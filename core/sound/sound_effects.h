@@ -1,18 +1,16 @@
-// sound_effects.h -- the SEffects module: the sound settings, the five
-// effects on the mixer, and the program's output volume.
+// sound_effects.h -- the five sound effects on the mixer, and the program's
+// output volume: which clip plays on which channel, when nothing plays, and
+// what the volume setting and the close do to the output.
 #pragma once
 
-#include "game_settings.h"
-#include "host.h"
-#include "sound_settings.h"
-#include "wave_mixer.h"
-
-#include <QByteArray>
+#include "mixer.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 namespace pebblon {
 
@@ -20,23 +18,17 @@ namespace pebblon {
 // setting first clamped to 0..100 (an edited store may hold anything).
 uint16_t VolumeLevel(int32_t soundVolume);
 
-// Sets the program's output volume from soundVolume; leaves everything alone
-// while no output is open. Called at start-up right after LoadSettings and
-// by the sound dialog's slider while it moves.
-void ApplyVolume(int32_t soundVolume);
-
-// The volume last given to ApplyVolume; -1 before the first call.
-int32_t AppliedVolume();
-
 // The five effects, one mixer channel each (the effect's id). Owned by the
 // main window for the whole run; every call is made on its thread. Without
-// an output (SoundAvailable false at start) nothing of the mixer exists and
-// every call leaves the sound system alone.
+// an output (an empty factory) nothing of the mixer exists and every call
+// leaves the sound system alone.
 class TSoundEffects {
  public:
-  // soundAvailable: whether an output can still come (SoundOutputAvailable
-  // at program start).
-  explicit TSoundEffects(bool soundAvailable) : Available(soundAvailable) { Waves.fill(NoWave); }
+  // createMixer: the front end's mixer, called once by CreateMixer; empty
+  // when the program found no output at start (then there is never sound).
+  explicit TSoundEffects(TMixerFactory createMixer) : MakeMixer(std::move(createMixer)) {
+    Waves.fill(NoWave);
+  }
   ~TSoundEffects() { TearDown(); }
   TSoundEffects(const TSoundEffects&) = delete;
   TSoundEffects& operator=(const TSoundEffects&) = delete;
@@ -46,13 +38,23 @@ class TSoundEffects {
   // without an output, after it failed and while a lost one is away.
   bool SoundAvailable() const;
 
-  // FormCreate, before LoadSettings: the mixer, deactivated, with its five
-  // channels, and SavedWaveVolume. The output opens meanwhile on its own; an
-  // output that will not open leaves the game silent.
+  // FormCreate, before the settings are read: the mixer, deactivated, with
+  // its five channels, and SavedWaveVolume. The output opens meanwhile on
+  // its own; an output that will not open leaves the game silent.
   void CreateMixer();
   // The last step of FormCreate: opens the clip of each id 0..4 in id
-  // order. A clip that does not open stays silent; the others play.
-  void LoadSounds(const std::function<QByteArray(int32_t)>& clipImage);
+  // order. clipBytes(id) gives the clip's complete RIFF WAVE image; the
+  // bytes need only last until the next call. A clip that does not open
+  // stays silent; the others play.
+  void LoadSounds(const std::function<std::span<const uint8_t>(int32_t id)>& clipBytes);
+
+  // Sets the output volume from soundVolume (percent: VolumeLevel); leaves
+  // the sound system alone while there is no mixer. Called by FormCreate
+  // with the volume just read from the store, and by the sound dialog's
+  // slider while it moves.
+  void ApplyVolume(int32_t soundVolume);
+  // The volume last given to ApplyVolume; -1 before the first call.
+  int32_t AppliedVolume() const { return LastVolume; }
 
   // Plays effect id once on channel id, cutting that channel (a held
   // thrust's restarts join its clip's loop seamlessly). Nothing when there
@@ -78,13 +80,12 @@ class TSoundEffects {
   // Runs once; the destructor calls it too.
   void TearDown();
 
-  const TWaveMix* Mix() const { return Mixer.get(); }
-
  private:
-  bool Available;
+  TMixerFactory MakeMixer;
   bool Closed = false;
-  std::unique_ptr<TWaveMix> Mixer;
-  std::array<TWaveHandle, TWaveMix::ChannelCount> Waves{};
+  int32_t LastVolume = -1;
+  std::unique_ptr<IMixer> Mixer;
+  std::array<TWaveHandle, IMixer::ChannelCount> Waves{};
   uint32_t SavedVolume = 0;
 };
 

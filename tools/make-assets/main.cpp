@@ -1,5 +1,6 @@
 // main.cpp -- make-assets: writes the game's pictures (run by hand, see README.md)
 #include "art.h"
+#include "bmp_image.h"
 #include "palette.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <QFile>
+
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 using namespace pebblon::assets;
@@ -16,6 +20,34 @@ namespace {
 
 bool Save(const QImage& image, const QString& path) {
   if (!image.save(path, "PNG")) {
+    std::fprintf(stderr, "make-assets: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
+// A game picture as the program reads it: an 8-bit BMP with the image's
+// own colour table, whatever its length.
+bool SaveBmp(const QImage& image, const QString& path) {
+  pebblon::TIndexedImage indexed;
+  if (image.format() == QImage::Format_Indexed8) {
+    indexed.Width = image.width();
+    indexed.Height = image.height();
+    const QList<QRgb> table = image.colorTable();
+    indexed.Colours.assign(table.begin(), table.end());
+    for (uint32_t& colour : indexed.Colours) colour |= 0xFF000000u;
+    indexed.Pixels.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+      std::memcpy(indexed.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width()),
+                  image.constScanLine(y), static_cast<size_t>(image.width()));
+    }
+  }
+  const std::vector<uint8_t> bytes = pebblon::EncodeBmp(indexed);
+  QFile file(path);
+  if (bytes.empty() || !file.open(QIODevice::WriteOnly) ||
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !file.flush()) {
     std::fprintf(stderr, "make-assets: cannot write %s\n", qPrintable(path));
     return false;
   }
@@ -135,9 +167,9 @@ int main(int argc, char** argv) {
   const QString pictures = out.filePath(QStringLiteral("pictures"));
   const QImage field = MakeStarField();
   const std::vector<TNamedPicture> strips = MakeStrips();
-  bool ok = Save(field, pictures + "/playfield.png");
-  for (const TNamedPicture& strip : strips) ok = Save(strip.Image, pictures + "/" + strip.Name + ".png") && ok;
-  ok = Save(MakeIcon(), pictures + "/icon.png") && ok;
+  bool ok = SaveBmp(field, pictures + "/playfield.bmp");
+  for (const TNamedPicture& strip : strips) ok = SaveBmp(strip.Image, pictures + "/" + strip.Name + ".bmp") && ok;
+  ok = SaveBmp(MakeIcon(), pictures + "/icon.bmp") && ok;
   // The desktop's icon theme, installed beside the menu entry.
   for (const int size : DesktopIconSizes) {
     const QString folder = QString("icons/hicolor/%1x%1/apps").arg(size);

@@ -1,6 +1,8 @@
 // sound_dialog.cpp -- the Sound Effects dialog's layout and rules.
 #include "sound_dialog.h"
 
+#include "host.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -96,7 +98,7 @@ void TSoundForm::TrackBar1Change() {
   const int32_t volume = TrackBar1->value() * 10;
   Panel1->setText(QStringLiteral("Volume: %1%").arg(volume));
   Sound.SoundVolume = volume;
-  ApplyVolume(Sound.SoundVolume);
+  Effects.ApplyVolume(Sound.SoundVolume);
 }
 
 void TSoundForm::Button1Click() {

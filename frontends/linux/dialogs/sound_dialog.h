@@ -4,6 +4,7 @@
 
 #include "settings_dialog.h"
 #include "sound_effects.h"
+#include "sound_settings.h"
 
 #include <array>
 

@@ -113,10 +113,6 @@ struct TSdlThreadData {
   ~TSdlThreadData() { SDL_TLSCleanup(); }
 };
 
-// The mixer of the one TWaveMix alive, for the volume functions (game's
-// thread only).
-audio::TSoftMixer* CurrentMixer = nullptr;
-
 }  // namespace
 
 // ---- The output: the device and the threads that look after it.
@@ -332,12 +328,9 @@ void CloseProbedOutput() {
   Probed.reset();
 }
 
-void SetOutputVolume(uint16_t level) {
-  if (CurrentMixer != nullptr) CurrentMixer->SetVolume(level);
-}
-
-uint16_t OutputVolume() {
-  return CurrentMixer != nullptr ? CurrentMixer->Volume() : 65535;
+TMixerFactory WaveMixFactory(bool soundAvailable) {
+  if (!soundAvailable) return {};
+  return []() -> std::unique_ptr<IMixer> { return TWaveMix::Create(); };
 }
 
 // ---- The mixer.
@@ -348,12 +341,9 @@ std::unique_ptr<TWaveMix> TWaveMix::Create() {
   return std::unique_ptr<TWaveMix>(new TWaveMix(std::move(output)));
 }
 
-TWaveMix::TWaveMix(std::shared_ptr<TOutput> output) : Output(std::move(output)) {
-  CurrentMixer = &Output->SoftMixer();
-}
+TWaveMix::TWaveMix(std::shared_ptr<TOutput> output) : Output(std::move(output)) {}
 
 TWaveMix::~TWaveMix() {
-  if (CurrentMixer == &Output->SoftMixer()) CurrentMixer = nullptr;
   Output->SoftMixer().SetActive(false);
   Output->Stop();
 }
@@ -373,6 +363,10 @@ void TWaveMix::SetActivated(bool active) { Output->SoftMixer().SetActive(active)
 bool TWaveMix::Activated() const { return Output->SoftMixer().Active(); }
 
 TOutputState TWaveMix::State() const { return Output->State(); }
+
+void TWaveMix::SetVolume(uint16_t level) { Output->SoftMixer().SetVolume(level); }
+
+uint16_t TWaveMix::Volume() const { return Output->SoftMixer().Volume(); }
 
 TOutputState TWaveMix::WaitWhileOpening(std::chrono::milliseconds limit) const {
   return Output->WaitWhileOpening(limit);

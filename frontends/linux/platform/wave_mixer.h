@@ -8,6 +8,8 @@
 // Nothing here waits for SDL's audio thread beyond a few field copies.
 #pragma once
 
+#include "mixer.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +28,6 @@ struct TOutputFormat {
   int32_t BufferSamples = 0;  // samples per mix step: the mixer's latency step
 };
 
-enum class TOutputState : int32_t {
-  Opening,       // the first open is under way
-  NotAnswering,  // it has taken over OpenPatience: silent until it finishes
-  Open,          // playing
-  Lost,          // it was open and went away; opened again when it can be
-  Failed,        // it did not open: silent for the run
-};
-
 // The time after which a first open that has not finished is reported (one
 // line on standard error) and counted as no output.
 constexpr std::chrono::milliseconds OpenPatience{2000};
@@ -45,48 +39,34 @@ constexpr std::chrono::milliseconds OpenPatience{2000};
 bool SoundOutputAvailable();
 void CloseProbedOutput();
 
-// The program's own output volume, 0..65535 (never the system mixer). Acts
-// while a mixer exists, whatever its output's state; otherwise it leaves
-// everything alone and reads as 65535.
-void SetOutputVolume(uint16_t level);
-uint16_t OutputVolume();
+// The mixer the sound rules get from the window: TWaveMix::Create while
+// soundAvailable (SoundOutputAvailable at program start), none otherwise.
+TMixerFactory WaveMixFactory(bool soundAvailable);
 
-// A clip opened in the mixer; NoWave for none.
-using TWaveHandle = int32_t;
-constexpr TWaveHandle NoWave = -1;
-
-class TWaveMix {
+// The IMixer of the Linux front end. Its operations are the interface's
+// (mixer.h); the clips are converted once to the output's rate, the restart
+// rule is audio::TSoftMixer::Play's, and the volume is the soft mixer's own.
+class TWaveMix : public IMixer {
  public:
-  static constexpr int32_t ChannelCount = 5;
-
-  // The mixer with five channels (ids 0-4), deactivated, on the output
-  // SoundOutputAvailable began opening (or a new one). Never waits for it.
+  // The mixer with five channels (ids 0-4), deactivated, at full volume, on
+  // the output SoundOutputAvailable began opening (or a new one). Never
+  // waits for it.
   static std::unique_ptr<TWaveMix> Create();
   // Closes the output. An open still under way is left to finish (or not)
   // on its own thread: the close never waits for it.
-  ~TWaveMix();
+  ~TWaveMix() override;
   TWaveMix(const TWaveMix&) = delete;
   TWaveMix& operator=(const TWaveMix&) = delete;
 
-  // A clip from a complete RIFF WAVE image in memory, converted once to the
-  // output's rate; the image may go away afterwards. seamSamples: the loop
-  // length (at the image's rate) of a clip built to be restarted while it
-  // plays, 0 for none. NoWave when the image is not a wave the mixer reads.
-  TWaveHandle OpenWave(const void* image, size_t size, int32_t seamSamples = 0);
-  // Forgets a clip (a channel playing it plays on to its end). Nothing for NoWave.
-  void FreeWave(TWaveHandle wave);
+  TWaveHandle OpenWave(const void* image, size_t size, int32_t seamSamples) override;
+  void FreeWave(TWaveHandle wave) override;
+  void Play(int32_t channel, TWaveHandle wave) override;
+  void SetActivated(bool active) override;
+  bool Activated() const override;
+  TOutputState State() const override;
+  void SetVolume(uint16_t level) override;
+  uint16_t Volume() const override;
 
-  // Plays wave once on channel 0..4 (the restart rule: audio::TSoftMixer::
-  // Play). Dropped while deactivated, while the output is not open, for a
-  // channel out of range and for NoWave.
-  void Play(int32_t channel, TWaveHandle wave);
-
-  // Activated: plays. Deactivated: every channel stops at once and starts
-  // are dropped, not queued.
-  void SetActivated(bool active);
-  bool Activated() const;
-
-  TOutputState State() const;
   // Waits until the output has opened or failed, or `limit` passes; the
   // state then. For tests and measurements.
   TOutputState WaitWhileOpening(std::chrono::milliseconds limit) const;

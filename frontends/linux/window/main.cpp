@@ -12,6 +12,8 @@
 #include "main_window.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
+#include "qt_assets.h"
+#include "qt_glyphs.h"
 #include "qt_host.h"
 #include "registry.h"
 #include "wave_mixer.h"
@@ -96,7 +98,6 @@ int main(int argc, char* argv[]) {
   // The menu entry's id (com.quillfen.pebblon.desktop): a Wayland desktop
   // matches the window to its entry and icon by it.
   QApplication::setDesktopFileName("com.quillfen.pebblon");
-  QApplication::setWindowIcon(pebblon::ProgramIcon());
   // Closing the window first lets a running game unwind; the window then ends the loop.
   app.setQuitOnLastWindowClosed(false);
   SubstituteFonts();
@@ -117,9 +118,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "pebblon: the built-in pictures are damaged: %s\n", pictureError.c_str());
     return 1;
   }
+  QApplication::setWindowIcon(pebblon::ProgramIcon(pictures->Icon));
   pebblon::TForm1 form(platform,
                        std::make_unique<pebblon::TPlayfieldRenderer>(std::move(pictures->Playfield),
-                                                                     std::move(pictures->Strips)),
+                                                                     std::move(pictures->Strips),
+                                                                     std::make_unique<pebblon::TQtGlyphs>()),
                        QDir(QCoreApplication::applicationDirPath()).filePath(pebblon::HelpFileName));
   QObject::connect(&guard, &pebblon::TInstanceGuard::RaiseRequested, &form,
                    &pebblon::TForm1::RaiseFromOtherInstance);

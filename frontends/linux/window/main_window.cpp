@@ -17,6 +17,7 @@
 #include "registry.h"
 #include "sound_dialog.h"
 #include "sound_effects.h"
+#include "wave_mixer.h"
 #include "widget_look.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <span>
 
 namespace pebblon {
 
@@ -85,7 +87,7 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
     : QMainWindow(parent),
       Platform(platform),
       HelpFile(std::move(helpFile)),
-      Sound(std::make_unique<TSoundEffects>(platform.SoundAvailable)),
+      Sound(std::make_unique<TSoundEffects>(WaveMixFactory(platform.SoundAvailable))),
       Renderer(std::move(renderer)) {
   setObjectName("Form1");
   setWindowTitle(MainCaption);
@@ -154,7 +156,7 @@ void TForm1::FormCreate() {
   Store = std::make_unique<TStore>();
   const QSize screenArea = screen()->availableGeometry().size();
   LoadSettings(SettingsData, *Store, width(), height(), screenArea.width(), screenArea.height());
-  ApplyVolume(SettingsData.Sound.SoundVolume);
+  Sound->ApplyVolume(SettingsData.Sound.SoundVolume);
   resize(SettingsData.Window.SavedWidth, SettingsData.Window.SavedHeight);
   // 6.-7.
   EngineObj->BuildDirectionTables();
@@ -164,7 +166,7 @@ void TForm1::FormCreate() {
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &TForm1::ApplicationStateChanged);
   // 10. The five clips.
-  Sound->LoadSounds(SoundClipImage);
+  Sound->LoadSounds(SoundClipBytes);
 }
 
 void TForm1::BuildStatusBar(QWidget* parent) {

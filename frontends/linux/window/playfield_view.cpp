@@ -91,8 +91,8 @@ void TPlayfieldView::SetPicture(const Picture* picture) {
   update();
 }
 
-void TPlayfieldView::ShowChanged(std::span<const QRect> changed) {
-  for (const QRect& area : changed) update(ShownArea(area));
+void TPlayfieldView::ShowChanged(std::span<const TRect> changed) {
+  for (const TRect& area : changed) update(ShownArea(ToQRect(area)));
 }
 
 QRect TPlayfieldView::ShownArea(const QRect& area) const {

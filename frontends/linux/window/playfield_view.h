@@ -25,6 +25,9 @@ bool ScalePicture(const Picture& picture, int32_t width, int32_t height, QImage&
 void ScalePicturePart(const Picture& picture, int32_t width, int32_t height, const QRect& area,
                       QImage& target);
 
+// A rectangle of the picture as Qt spells it.
+inline QRect ToQRect(const TRect& area) { return QRect(area.Left, area.Top, area.Width, area.Height); }
+
 // The image control of the main window: paints the playfield picture
 // scaled to the widget's size. It refers to the picture, which must outlive
 // it, and never changes it. Only the areas asked for are scaled, a band of
@@ -38,7 +41,7 @@ class TPlayfieldView : public QWidget {
   void SetPicture(const Picture* picture);
 
   // Repaints the widget pixels that show these rectangles of the picture.
-  void ShowChanged(std::span<const QRect> changed);
+  void ShowChanged(std::span<const TRect> changed);
 
   // The widget pixels that show the rectangle `area` of the picture (all of
   // them, perhaps with a neighbour or two).

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <vector>
 
 namespace {
@@ -31,9 +32,9 @@ constexpr int32_t Rate = 22050;  // where the matching happens
 constexpr double Threshold = 0.7;
 
 // The clip's 8-bit samples and rate from its RIFF image.
-bool ReadClip(const QByteArray& image, std::vector<double>& samples, int32_t& rate) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(image.constData());
-  const auto size = static_cast<size_t>(image.size());
+bool ReadClip(std::span<const uint8_t> image, std::vector<double>& samples, int32_t& rate) {
+  const uint8_t* bytes = image.data();
+  const size_t size = image.size();
   auto u32 = [bytes](size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
            uint32_t{bytes[at + 3]} << 24;
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> clip;
   int32_t clipRate = 0;
-  if (!ReadClip(pebblon::SoundClipImage(std::atoi(argv[2])), clip, clipRate)) {
+  if (!ReadClip(pebblon::SoundClipBytes(std::atoi(argv[2])), clip, clipRate)) {
     std::fprintf(stderr, "sound_probe: no clip %s\n", argv[2]);
     return 2;
   }

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "message_pump.h"
 #include "playfield_renderer.h"
+#include "qt_glyphs.h"
 #include "qt_host.h"
 #include "sound_effects.h"
 
@@ -59,7 +60,7 @@ class TForm1Test : public ::testing::Test {
     Form = std::make_unique<TForm1>(
         Platform,
         std::make_unique<TPlayfieldRenderer>(std::move(pictures->Playfield),
-                                             std::move(pictures->Strips)),
+                                             std::move(pictures->Strips), std::make_unique<TQtGlyphs>()),
         PEBBLON_HELP_SOURCE);
     QObject::connect(Form.get(), &TForm1::CloseQueried, [this] { ++CloseQueries; });
   }
@@ -558,19 +559,23 @@ TEST_F(TForm1Test, ExitDuringAGameClosesTheWindowOnce) {
   EXPECT_FALSE(Form->Engine().GameRunning());
 }
 
-// The volume the store holds (held to 0..100) is the game's from the start.
+// The volume the store holds (held to 0..100) is the game's from the start;
+// a first start has 70. The stored texts differ in length: the store's file
+// reader keeps what it read of a file whose time and size are the same.
 TEST_F(TForm1Test, TheStoredVolumeIsAppliedAtTheStart) {
-  Form.reset();
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(StoreFile()).absolutePath()));
-  {
-    QFile file(StoreFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[General]\nSoundVolume=150\n");
+  EXPECT_EQ(Form->SoundEffects().AppliedVolume(), 70);
+  for (const auto& [stored, applied] : {std::pair{"5", 5}, {"150", 100}, {"-3", 0}}) {
+    Form.reset();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(StoreFile()).absolutePath()));
+    {
+      QFile file(StoreFile());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray("[General]\nSoundVolume=") + stored + "\n");
+    }
+    MakeForm();
+    EXPECT_EQ(Form->Settings().Sound.SoundVolume, applied) << stored;
+    EXPECT_EQ(Form->SoundEffects().AppliedVolume(), applied) << stored;
   }
-  ApplyVolume(-1);
-  MakeForm();
-  EXPECT_EQ(Form->Settings().Sound.SoundVolume, 100);
-  EXPECT_EQ(AppliedVolume(), 100);
 }
 
 }  // namespace

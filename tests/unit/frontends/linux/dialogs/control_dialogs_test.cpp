@@ -455,7 +455,7 @@ TEST_F(JoystickDialogTest, OkEndsAModalShowing) {
 class SoundFormKeysTest : public DialogTest {
  protected:
   TSoundSettings Sound;
-  TSoundEffects Effects{false};  // no output: a Test button plays nothing
+  TSoundEffects Effects{TMixerFactory{}};  // no output: a Test button plays nothing
   TSoundForm Form{Sound, Effects};
 };
 
