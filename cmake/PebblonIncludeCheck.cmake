@@ -13,9 +13,9 @@
 # platform only breaks the others' builds just the same.
 #   <name>  must be a C++ standard library header (the list below);
 #   "name"  must be a file checked here: found beside the including file or
-#           in a room's folder (the rooms' include paths), and lying inside
-#           a room (or being a file listed) once "..", links and all are
-#           resolved.
+#           in a folder of the rooms (each is an include path: core/ holds
+#           a room a folder), and lying inside a room (or being a file
+#           listed) once "..", links and all are resolved.
 # Anything else (#include_next, a macro) cannot be judged and is refused.
 # Every finding is listed, one a line, path:line: what; then the script fails.
 cmake_minimum_required(VERSION 3.25)
@@ -52,14 +52,13 @@ string(REPLACE "," ";" rooms "${PEBBLON_ROOMS}")
 # list too, for a header that is clean before the rest of its folder is.
 set(room_dirs)     # folders whose every file is checked
 set(single_files)  # files checked on their own
-set(search_dirs)   # where "name" is looked for: the folders of both
+set(search_dirs)   # where "name" is looked for: every folder holding them
 set(files)
 foreach(room IN LISTS rooms)
   set(path "${source_dir}/${room}")
   if(IS_DIRECTORY "${path}")
     get_filename_component(dir "${path}" REALPATH)
     list(APPEND room_dirs "${dir}")
-    list(APPEND search_dirs "${dir}")
     file(GLOB_RECURSE room_files LIST_DIRECTORIES false
       "${dir}/*.h" "${dir}/*.hh" "${dir}/*.hpp" "${dir}/*.hxx" "${dir}/*.inl" "${dir}/*.ipp"
       "${dir}/*.c" "${dir}/*.cc" "${dir}/*.cpp" "${dir}/*.cxx")
@@ -67,6 +66,11 @@ foreach(room IN LISTS rooms)
       message(FATAL_ERROR "include check: ${room} holds no C or C++ source")
     endif()
     list(APPEND files ${room_files})
+    # Each folder of a room is an include path (core/ holds a room a folder).
+    foreach(room_file IN LISTS room_files)
+      get_filename_component(room_file_dir "${room_file}" DIRECTORY)
+      list(APPEND search_dirs "${room_file_dir}")
+    endforeach()
   elseif(EXISTS "${path}")
     get_filename_component(real "${path}" REALPATH)
     get_filename_component(dir "${real}" DIRECTORY)

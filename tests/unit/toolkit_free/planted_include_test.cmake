@@ -54,9 +54,15 @@ else()
 endif()
 
 string(REPLACE "," ";" rooms "${PEBBLON_ROOMS}")
-cmake_path(GET plant PARENT_PATH plant_room)
-if(NOT plant_room IN_LIST rooms)
-  message(FATAL_ERROR "the case plants into ${plant_room}, which is not among the rooms checked (${PEBBLON_ROOMS})")
+set(planted_in_a_room FALSE)
+foreach(room IN LISTS rooms)
+  cmake_path(IS_PREFIX room "${plant}" inside)
+  if(inside AND NOT room STREQUAL plant)
+    set(planted_in_a_room TRUE)
+  endif()
+endforeach()
+if(NOT planted_in_a_room)
+  message(FATAL_ERROR "the case plants ${plant}, outside the rooms checked (${PEBBLON_ROOMS})")
 endif()
 
 # A fresh copy of the rooms, and a front end's header beside them.
