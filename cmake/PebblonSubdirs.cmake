@@ -1,11 +1,5 @@
 # Each area of the project owns its own CMakeLists.txt; these helpers pick up
 # whatever areas exist so that adding one never means editing this file.
-function(pebblon_add_if_present dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 # A folder with a CMakeLists.txt is added; one without is searched below, so
 # that tests/unit/core/store needs no CMakeLists.txt in tests/unit/core.
 function(pebblon_add_tree dir)

@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include <utility>
 
 namespace pebblon {
 
@@ -78,26 +77,18 @@ void THSForm::FormShow() {
   Button1->setFocus();
 }
 
-THighScoreEntryDialogs::THighScoreEntryDialogs(THSForm& form, QWidget* parent,
-                                               std::function<bool()> closing)
-    : Form(form), Parent(parent), ClosingCheck(std::move(closing)) {}
-
-std::optional<std::string> THighScoreEntryDialogs::AskName(int32_t player,
-                                                           const std::string& name) {
-  QInputDialog prompt(Parent);
+std::optional<std::string> AskHighScoreName(QWidget* parent, int32_t player,
+                                            const std::string& name) {
+  QInputDialog prompt(parent);
   prompt.setWindowTitle(QStringLiteral("High Score!"));
   prompt.setLabelText(QStringLiteral("Player %1, enter your name:").arg(player));
   prompt.setInputMode(QInputDialog::TextInput);
   prompt.setTextValue(QString::fromStdString(name));
   // The input box selects its whole text when it shows, so typing replaces
   // the name carried over from the other player.
-  if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setMaxLength(MaxTypedLength);
+  if (auto* edit = prompt.findChild<QLineEdit*>()) edit->setMaxLength(MaxTypedNameLength);
   if (prompt.exec() != QDialog::Accepted) return std::nullopt;
   return prompt.textValue().toStdString();
 }
-
-void THighScoreEntryDialogs::ShowHighScores() { Form.exec(); }
-
-bool THighScoreEntryDialogs::Closing() const { return ClosingCheck && ClosingCheck(); }
 
 }  // namespace pebblon

@@ -2,12 +2,13 @@
 // cells (module HiScore), and the name prompt that comes before it.
 #pragma once
 
-#include "high_score_entry.h"
 #include "high_score_table.h"
 #include "settings_dialog.h"
 
 #include <array>
-#include <functional>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -41,23 +42,13 @@ class THSForm : public TSettingsDialog {
   QPushButton* Button1 = nullptr;
 };
 
-// The desktop's side of EnterHighScores: the "High Score!" input box over
-// parent, then form. closing tells whether the main window is being closed.
-class THighScoreEntryDialogs : public IHighScoreEntryUi {
- public:
-  THighScoreEntryDialogs(THSForm& form, QWidget* parent, std::function<bool()> closing);
+// The modal "High Score!" input box over parent for player (1 or 2), its
+// edit field holding name, all selected: the text typed on OK, nothing on
+// Cancel.
+std::optional<std::string> AskHighScoreName(QWidget* parent, int32_t player,
+                                            const std::string& name);
 
-  std::optional<std::string> AskName(int32_t player, const std::string& name) override;
-  void ShowHighScores() override;
-  bool Closing() const override;
-
-  // The edit field's limit; the table keeps the first MaxNameLength characters.
-  static constexpr int MaxTypedLength = 255;
-
- private:
-  THSForm& Form;
-  QWidget* Parent;
-  std::function<bool()> ClosingCheck;
-};
+// The edit field's limit; the table keeps the first MaxNameLength characters.
+constexpr int MaxTypedNameLength = 255;
 
 }  // namespace pebblon

@@ -24,8 +24,6 @@ TQtDialogs::~TQtDialogs() = default;
 
 void TQtDialogs::CreateDialogs(TSettings& settings, TSoundEffects& sound) {
   HighScoresDialog = new THSForm(settings.HighScores, &Window);
-  // The program asks whether the window is closing; the prompt need not.
-  NamePrompt = std::make_unique<THighScoreEntryDialogs>(*HighScoresDialog, &Window, nullptr);
   AboutDialog = new TAboutForm(&Window);
   SoundDialog = new TSoundForm(settings.Sound, sound, &Window);
   JoystickDialog = new TJSForm(settings.Controls, &Window);
@@ -33,7 +31,7 @@ void TQtDialogs::CreateDialogs(TSettings& settings, TSoundEffects& sound) {
 }
 
 std::optional<std::string> TQtDialogs::AskName(int32_t player, const std::string& name) {
-  return NamePrompt->AskName(player, name);
+  return AskHighScoreName(&Window, player, name);
 }
 
 void TQtDialogs::ShowHighScores() { HighScoresDialog->exec(); }

@@ -13,7 +13,6 @@ namespace pebblon {
 
 class TAboutForm;
 class THelpViewer;
-class THighScoreEntryDialogs;
 class THSForm;
 class TJSForm;
 class TKBForm;
@@ -52,7 +51,6 @@ class TQtDialogs final : public IDialogs {
   std::unique_ptr<THelpViewer> Help;
   // Children of the window.
   THSForm* HighScoresDialog = nullptr;
-  std::unique_ptr<THighScoreEntryDialogs> NamePrompt;
   TAboutForm* AboutDialog = nullptr;
   TSoundForm* SoundDialog = nullptr;
   TJSForm* JoystickDialog = nullptr;

@@ -178,8 +178,6 @@ class NamePromptTest : public ::testing::Test {
   THighScoreTable Table;
   THSForm Form{Table};
   QWidget Parent;
-  THighScoreEntryDialogs Dialogs{Form, &Parent, [this] { return Closing; }};
-  bool Closing = false;
 };
 
 QInputDialog& Prompt(QWidget& modal) {
@@ -205,7 +203,7 @@ TEST_F(NamePromptTest, AsksWithTheCarriedNameSelectedAndGivesBackTheTypedOne) {
     edit->setText(QString::fromUtf8("Bj\xC3\xB6rk \"=\""));
     PressKey(*edit, Qt::Key_Return);
   });
-  EXPECT_EQ(Dialogs.AskName(2, "Ann"), std::optional<std::string>("Bj\xC3\xB6rk \"=\""));
+  EXPECT_EQ(AskHighScoreName(&Parent, 2, "Ann"), std::optional<std::string>("Bj\xC3\xB6rk \"=\""));
 }
 
 TEST_F(NamePromptTest, EscapeCancels) {
@@ -213,7 +211,7 @@ TEST_F(NamePromptTest, EscapeCancels) {
     Prompt(modal).findChild<QLineEdit*>()->setText("Typed");
     PressKey(*Prompt(modal).findChild<QLineEdit*>(), Qt::Key_Escape);
   });
-  EXPECT_EQ(Dialogs.AskName(1, ""), std::nullopt);
+  EXPECT_EQ(AskHighScoreName(&Parent, 1, ""), std::nullopt);
 }
 
 TEST_F(NamePromptTest, TakesUpTo255Characters) {
@@ -223,10 +221,12 @@ TEST_F(NamePromptTest, TakesUpTo255Characters) {
     edit->setText(QString(300, u'n'));
     PressKey(*edit, Qt::Key_Return);
   });
-  EXPECT_EQ(Dialogs.AskName(1, ""), std::string(255, 'n'));
+  EXPECT_EQ(AskHighScoreName(&Parent, 1, ""), std::string(255, 'n'));
 }
 
-TEST_F(NamePromptTest, ShowsTheTableModallyAndTellsTheWindowIsClosing) {
+// Whether the window is closing is the program's to tell (the window tests
+// close it at the prompt); the table after the prompt is the form, modal.
+TEST_F(NamePromptTest, ShowsTheTableModally) {
   Table[0] = {10, 1, "Ann"};
   bool shown = false;
   WhenModalShows([&](QWidget& modal) {
@@ -234,11 +234,8 @@ TEST_F(NamePromptTest, ShowsTheTableModallyAndTellsTheWindowIsClosing) {
     EXPECT_EQ(Cell(modal, "Name1")->text(), "Ann");
     Form.accept();
   });
-  Dialogs.ShowHighScores();
+  Form.exec();
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(Dialogs.Closing());
-  Closing = true;
-  EXPECT_TRUE(Dialogs.Closing());
 }
 
 }  // namespace
