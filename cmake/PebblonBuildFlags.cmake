@@ -10,7 +10,13 @@
 # The sanitizer build has checks of its own and is never shipped: it is left
 # as it was.
 option(PEBBLON_HARDENING "Build with Debian's hardening flags" ON)
-if(PEBBLON_HARDENING AND NOT PEBBLON_SANITIZE)
+if(WIN32)
+  # Windows: each program stands alone (the C and C++ run-times and the
+  # thread library linked in), with the PE file's own protections: address
+  # randomisation (64-bit too) and no execution of data.
+  add_link_options(-static LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
+  add_compile_options(-Wformat -Werror=format-security)
+elseif(PEBBLON_HARDENING AND NOT PEBBLON_SANITIZE)
   add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection
     -Wformat -Werror=format-security)
   # Fortified libc calls need the optimiser: a Debug build (-O0) would only
