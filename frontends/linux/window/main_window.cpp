@@ -1,7 +1,9 @@
 // main_window.cpp -- TForm1: the main window, presenting the program.
 #include "main_window.h"
 
+#include "clock.h"
 #include "frame_log.h"
+#include "frame_watch.h"
 #include "help_viewer.h"
 #include "key_state.h"
 #include "playfield_renderer.h"
@@ -40,10 +42,10 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
                     WaveMixFactory(Platform.SoundAvailable)});
   BuildPlayfield();
   // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
-  FrameLog = TFrameLog::FromEnvironment();
+  FrameLog = TFrameLog::FromEnvironment(MonotonicNs);
   if (FrameLog) {
     ProgramObj->Engine().SetListener(FrameLog.get());
-    FrameLog->Watch(*this, *iBackGround, Platform.Pump);
+    FrameWatch = std::make_unique<TFrameWatch>(*FrameLog, *this, *iBackGround, Platform.Pump);
   }
   BuildMainMenu(*menuBar(), *this);
   ShowMenuState(*this, ProgramObj->Engine().MenuState());
