@@ -2,8 +2,6 @@
 // MsgWaitForMultipleObjectsEx until a message or the wake time.
 #include "win_clock.h"
 
-#include <mmsystem.h>
-
 #include <utility>
 
 namespace pebblon {
@@ -34,23 +32,21 @@ int64_t WinMonotonicNs() {
   return count.QuadPart / frequency * 1'000'000'000 + count.QuadPart % frequency * 1'000'000'000 / frequency;
 }
 
-TWinClock::TWinClock() : PeriodSet(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+TWinClock::TWinClock(uint32_t (*timeMs)()) : ReadMs(timeMs), PeriodSet(timeBeginPeriod(1) == TIMERR_NOERROR) {}
 
 TWinClock::~TWinClock() {
   if (PeriodSet) timeEndPeriod(1);
 }
 
-uint32_t TWinClock::TimeMs() { return timeGetTime(); }
-
 void TWinClock::PumpMessages(uint32_t wakeAtMs) {
   const int64_t entryNs = WinMonotonicNs();
-  const uint32_t entryMs = timeGetTime();
+  const uint32_t entryMs = Now();
   const int32_t leftMs = MsUntil(wakeAtMs, entryMs);
   Last.DeadlineNs = entryNs + int64_t{leftMs} * NsPerMs;
   const uint32_t giveUpAtMs = (leftMs > 0 ? wakeAtMs : entryMs) + FloodLimitMs;
 
   if (DispatchPending(giveUpAtMs) == 0) {
-    const int32_t sleepMs = MsUntil(wakeAtMs, timeGetTime());
+    const int32_t sleepMs = MsUntil(wakeAtMs, Now());
     if (sleepMs > 0) {
       // MWMO_INPUTAVAILABLE: wakes for input already in the queue too, not
       // only for what arrives after the last look.
@@ -76,7 +72,7 @@ int TWinClock::DispatchPending(uint32_t giveUpAtMs) {
     }
     Dispatch(message);
     ++dispatched;
-    if (MsUntil(giveUpAtMs, timeGetTime()) <= 0) break;
+    if (MsUntil(giveUpAtMs, Now()) <= 0) break;
   }
   return dispatched;
 }

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include <cstdint>
 #include <functional>
 
@@ -27,13 +29,16 @@ int64_t WinMonotonicNs();
 // with a sleep rather than a spin.
 class TWinClock final : public IClock {
  public:
-  TWinClock();
+  TWinClock() : TWinClock(nullptr) {}
+  // Tests: the millisecond timer read through `timeMs` instead of
+  // timeGetTime (null: timeGetTime), e.g. shifted to just before the wrap.
+  explicit TWinClock(uint32_t (*timeMs)());
   ~TWinClock() override;
   TWinClock(const TWinClock&) = delete;
   TWinClock& operator=(const TWinClock&) = delete;
 
   // timeGetTime().
-  uint32_t TimeMs() override;
+  uint32_t TimeMs() override { return Now(); }
 
   // Handles every pending message of the thread (see Dispatch); if none was
   // pending, sleeps in MsgWaitForMultipleObjectsEx until one arrives or the
@@ -80,6 +85,9 @@ class TWinClock final : public IClock {
   // not dispatched).
   int DispatchPending(uint32_t giveUpAtMs);
 
+  uint32_t Now() const { return ReadMs != nullptr ? ReadMs() : timeGetTime(); }
+
+  uint32_t (*ReadMs)();
   bool PeriodSet = false;
   HWND MainWindow = nullptr;
   HACCEL Accelerators = nullptr;

@@ -35,6 +35,27 @@ TEST(MsUntilTest, CountsAcrossThe32BitWrap) {
     EXPECT_EQ(MsUntil(c.WakeAt, c.Now), c.Left) << "wake at " << c.WakeAt << ", now " << c.Now;
 }
 
+uint32_t WrapOffset = 0;
+uint32_t ShiftedTime() { return timeGetTime() + WrapOffset; }
+
+// The game's frame wait started 16 ms before the timer wraps: it sleeps its
+// 100 ms through the wrap like any other.
+TEST(WinClockWrapTest, AWaitAcrossTheWrapSleepsToItsEnd) {
+  WrapOffset = 0xFFFFFFF0U - timeGetTime();
+  TWinClock clock(ShiftedTime);
+  const uint32_t t0 = clock.TimeMs();
+  const uint32_t wakeAt = t0 + 100;
+  ASSERT_LT(wakeAt, t0) << "the wake time does not lie past the wrap";
+  const int64_t startNs = WinMonotonicNs();
+  int calls = 0;
+  while (clock.TimeMs() - t0 < 100 && calls < 1000) {
+    clock.PumpMessages(wakeAt);
+    ++calls;
+  }
+  EXPECT_GE(WinMonotonicNs() - startNs, 90'000'000) << "the wait ended before its time";
+  EXPECT_LE(calls, 20) << "the wait took its wake time for passed";
+}
+
 int64_t ProcessCpuNs() {
   FILETIME created, exited, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
