@@ -93,11 +93,12 @@ TEST_F(WinClockTest, WaitingForTheWakeTimeSleeps) {
 }
 
 TEST_F(WinClockTest, APassedWakeTimeOnlyHandlesWhatIsPending) {
-  // Whatever was the last reading, one 2^31 ms behind counts as passed.
+  // Just passed, and passed 24 days ago (which an unsigned comparison would
+  // take for a wake time 24 days ahead).
   const int64_t startNs = WinMonotonicNs();
   Clock.PumpMessages(Clock.TimeMs() - 1);
-  Clock.PumpMessages(Clock.TimeMs() + 0x80000000U);
-  // Only a hang is caught: a wait of 2^31 ms would never come back.
+  Clock.PumpMessages(Clock.TimeMs() - 0x7FFF0000U);
+  // Only a hang is caught: such a wait would not come back for weeks.
   EXPECT_LT(WinMonotonicNs() - startNs, 5'000'000'000);
   EXPECT_LE(Clock.LastWait().DeadlineNs, Clock.LastWait().ReturnNs);
 }
