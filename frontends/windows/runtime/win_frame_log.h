@@ -27,7 +27,6 @@
 #include "frame_log.h"
 
 #include <memory>
-#include <string>
 
 namespace pebblon {
 
@@ -36,10 +35,5 @@ class TWinClock;
 // Null when PEBBLON_FRAME_LOG is unset or empty, or its file cannot be
 // written. The log runs on WinMonotonicNs and reads the clock's LastWait.
 std::unique_ptr<TFrameLog> OpenWinFrameLog(const TWinClock& clock);
-
-// The file the variable's value names: a Windows path as it is; under Wine a
-// Unix path ("/tmp/frames.log", as the tests on the Linux host give it) is
-// turned into the Windows path of the same file.
-std::wstring FrameLogPath(const std::wstring& value);
 
 }  // namespace pebblon

@@ -1,5 +1,5 @@
-// win_frame_log_test.cpp -- the Windows game's timing log: the variable's path
-// (a Unix one under Wine), the lines the clock's waits give.
+// win_frame_log_test.cpp -- the Windows game's timing log: the lines the
+// clock's waits give; the variable's path (a Unix one under Wine).
 #include "win_frame_log.h"
 
 #include "win_clock.h"
@@ -15,27 +15,33 @@
 namespace pebblon {
 namespace {
 
-bool UnderWine() {
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  return kernel != nullptr && GetProcAddress(kernel, "wine_get_dos_file_name") != nullptr;
-}
-
-TEST(FrameLogPathTest, AWindowsPathStaysAUnixOneIsMappedUnderWine) {
-  EXPECT_EQ(FrameLogPath(L"C:\\logs\\frames.log"), L"C:\\logs\\frames.log");
-  EXPECT_EQ(FrameLogPath(L"frames.log"), L"frames.log");
-  EXPECT_EQ(FrameLogPath(L""), L"");
-  const std::wstring mapped = FrameLogPath(L"/tmp/pebblon logs/frames.log");
-  if (!UnderWine()) {
-    EXPECT_EQ(mapped, L"/tmp/pebblon logs/frames.log");
-    return;
-  }
-  // Wine's drive for "/" (usually Z:), then the same folders.
-  ASSERT_GE(mapped.size(), 3U);
-  EXPECT_EQ(mapped.substr(1, 2), L":\\") << testing::PrintToString(mapped);
-  EXPECT_TRUE(mapped.ends_with(L"\\tmp\\pebblon logs\\frames.log")) << testing::PrintToString(mapped);
-}
-
 void SetLogVariable(const std::wstring& value) { _wputenv_s(L"PEBBLON_FRAME_LOG", value.c_str()); }
+
+// The end-to-end tests, on the Linux host, name the log by its Unix path,
+// which Wine's file functions take as it is.
+TEST(WinFrameLogTest, UnderWineAUnixPathNamesTheFile) {
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  using TUnixFileName = char* (*)(const WCHAR*);
+  auto unixFileName = reinterpret_cast<TUnixFileName>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) GTEST_SKIP() << "not under Wine";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / L"pebblon_unix_path.log";
+  char* unixPath = unixFileName(path.wstring().c_str());
+  ASSERT_NE(unixPath, nullptr);
+  const std::string unixName(unixPath);
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  ASSERT_EQ(unixName.front(), '/') << unixName;
+
+  TWinClock clock;
+  SetLogVariable(std::wstring(unixName.begin(), unixName.end()));
+  auto log = OpenWinFrameLog(clock);
+  SetLogVariable(L"");
+  ASSERT_NE(log, nullptr) << unixName;
+  log->FrameDone(TFramePhase::play);
+  log.reset();
+  EXPECT_GT(std::filesystem::file_size(path), 0U) << "written elsewhere than " << unixName;
+  std::filesystem::remove(path);
+}
 
 TEST(WinFrameLogTest, WritesTheFramesOfTheClocksWaits) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / L"pebblon_win_frame_log.log";
