@@ -48,7 +48,10 @@ class TWinClock final : public IClock {
   // holds this call (and the game) until it closes. A flood of messages
   // holds it at most one frame past its wake time.
   // A WM_QUIT taken here is not lost: RunMessageLoop then returns its code
-  // at once, and later calls only sleep until their wake time.
+  // at once (the messages after it are still handled here meanwhile).
+  // The sleep wakes at the timer's tick plus the system's wake-up delay
+  // (under Wine about 0.7 ms): frames of about 40.8 ms, for a fraction of a
+  // percent of a core.
   void PumpMessages(uint32_t wakeAtMs) override;
 
   // The main window is closing: ends a menu pulled down at that moment
