@@ -26,9 +26,30 @@ int main() {
   const std::span<const uint8_t> clip = pebblon::SoundClipBytes(pebblon::seCrash);
   const pebblon::TWaveHandle wave = mixer->OpenWave(clip.data(), clip.size(), 0);
   if (wave == pebblon::NoWave) return 4;
+  // The device is counted on its own clock (frames it took), not ours: on a
+  // busy machine Wine and the server may run late, and a clip cut off by the
+  // close would not be heard whole.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  const auto playedAtLeast = [&](int64_t frames) {
+    while (mixer->FramesPlayed() < frames) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  };
+  // Half a second of the stream first: the server has it running by then.
+  if (!playedAtLeast(pebblon::WaveOutRate / 2)) {
+    std::puts("the stream does not play");
+    return 5;
+  }
   mixer->SetActivated(true);
+  const int64_t start = mixer->FramesPlayed();
   mixer->Play(pebblon::seCrash, wave);
-  std::this_thread::sleep_for(1500ms);  // the clip lasts 1.05 s
+  // The clip lasts 1.05 s; then a second for what the system still holds.
+  if (!playedAtLeast(start + 2 * pebblon::WaveOutRate + pebblon::WaveOutRate / 10)) {
+    std::puts("the stream stopped playing");
+    return 6;
+  }
   std::puts("played");
   return 0;
 }
