@@ -113,13 +113,14 @@ TRegistryStore::~TRegistryStore() {
 std::string TRegistryStore::Location() const { return "HKEY_CURRENT_USER\\" + WideToUtf8(Path); }
 
 void TRegistryStore::Fail(TStoreStatus status, std::string problem) {
+  if (status == TStoreStatus::ReadFailed) Unreadable = true;
   CurrentStatus = status;
   ProblemText = std::move(problem);
 }
 
 HKEY__* TRegistryStore::ValuesKey() const {
   // A key made after this store opened (by the other program) is found too.
-  if (Values == nullptr && CurrentStatus != TStoreStatus::ReadFailed) {
+  if (Values == nullptr && !Unreadable) {
     HKEY values = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, KEY_QUERY_VALUE, &values) == ERROR_SUCCESS)
       Values = values;
@@ -128,7 +129,7 @@ HKEY__* TRegistryStore::ValuesKey() const {
 }
 
 std::optional<std::string> TRegistryStore::Read(const std::string& utf8Name) const {
-  if (CurrentStatus == TStoreStatus::ReadFailed) return std::nullopt;
+  if (Unreadable) return std::nullopt;
   const std::optional<std::wstring> name = Utf8ToWide(utf8Name);
   if (!name || name->empty()) return std::nullopt;
   for (const auto& [pendingName, value] : Pending) {
@@ -142,7 +143,7 @@ std::optional<std::string> TRegistryStore::Read(const std::string& utf8Name) con
 }
 
 bool TRegistryStore::Write(const std::string& utf8Name, const std::string& utf8Value) {
-  if (CurrentStatus == TStoreStatus::ReadFailed || utf8Name.empty()) return false;
+  if (Unreadable || utf8Name.empty()) return false;
   if (Calls == TRegistryCalls::Ansi && (!IsAscii(utf8Name) || !IsAscii(utf8Value))) return false;
   const std::optional<std::wstring> name = Utf8ToWide(utf8Name);
   const std::optional<std::wstring> value = Utf8ToWide(utf8Value);
@@ -195,7 +196,7 @@ bool TRegistryStore::WriteAll(HKEY__* parent, std::vector<TOldValue>& written) {
 }
 
 bool TRegistryStore::Flush() {
-  if (CurrentStatus == TStoreStatus::ReadFailed) {
+  if (Unreadable) {
     // Why was told when the key could not be opened; it is never written over.
     CurrentStatus = TStoreStatus::WriteFailed;
     return false;

@@ -82,6 +82,7 @@ class TRegistryStore final : public IStore {
   mutable HKEY__* Values = nullptr;  // opened when first read, once it exists
   std::vector<std::pair<std::wstring, std::wstring>> Pending;  // in the order last written
   TFlushProbe Probe;
+  bool Unreadable = false;  // ReadFailed at the open: so for good
   TStoreStatus CurrentStatus = TStoreStatus::Ok;
   std::string ProblemText;
 };

@@ -183,7 +183,9 @@ class TWaveMix::TOutput {
   // Refills and queues every buffer the device has handed back, oldest
   // first. False when the stream has gone.
   bool Feed(HWAVEOUT stream) {
-    for (;;) {
+    // At most one round: a device that hands buffers back at once must not
+    // keep the feeder mixing ahead of time.
+    for (size_t round = 0; round < Buffers.size(); ++round) {
       TBuffer& buffer = Buffers[Next];
       if (buffer.Queued) {
         if ((buffer.Header.dwFlags & WHDR_DONE) == 0) break;

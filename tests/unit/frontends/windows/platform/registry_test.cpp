@@ -238,6 +238,8 @@ TEST_F(RegistryStoreTest, KeysThatCannotBeMadeFailWithASentence) {
   EXPECT_FALSE(ClearHighScores(unreadable));
   EXPECT_FALSE(unreadable.Flush());
   EXPECT_FALSE(unreadable.Problem().empty());
+  EXPECT_FALSE(unreadable.Write("Score1", "0")) << "still refused after the failed Flush";
+  EXPECT_EQ(unreadable.Read("Score1"), std::nullopt);
 }
 
 TEST_F(RegistryStoreTest, ClearingThroughTheAnsiCallsLeavesTheOtherValues) {
