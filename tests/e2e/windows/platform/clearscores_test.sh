@@ -7,32 +7,27 @@
 source "$(dirname "$0")/../wine_e2e_lib.sh"
 GAME_WINDOW_EXE=${1:?usage: clearscores_test.sh GAME_WINDOW_EXE}
 CLEARSCORES_EXE=${CLEARSCORES_EXE:?set CLEARSCORES_EXE to clearscores.exe}
-WINE=${WINE:-/usr/lib/wine/wine64}
-KEY='HKCU\Software\Quillfen\Pebblon'
 CS_PID=""
 STAND_IN_PID=""
 trap 'for p in $CS_PID $STAND_IN_PID; do kill -KILL "$p" 2>/dev/null || true; done; e2e_cleanup' EXIT
 
 # The values of the key, one "name=value" a line, sorted.
-values() {
-  "$WINE" reg query "$KEY" 2>/dev/null | tr -d '\r' | sed -n 's/^ \{4\}\([^ ]*\) \{4\}REG_SZ \{4\}\(.*\)$/\1=\2/p; s/^ \{4\}\([^ ]*\) \{4\}REG_SZ$/\1=/p' | sort
-}
+values() { reg_dump | sort; }
 
 # Starts clearscores and waits for its box (the only shown window titled
 # "Pebblon": the stand-in's window is hidden, as the game's is).
 start_clearscores() {
-  "$WINE" "$CLEARSCORES_EXE" >"$E2E_TMP/cs.out" 2>"$E2E_TMP/cs.err" &
+  "$WINE" "$CLEARSCORES_EXE" >"$E2E_TMP/cs.out" 2>&1 &
   CS_PID=$!
-  wait_until 60 eval 'BOX=$(xdotool search --onlyvisible --name "^Pebblon\$" 2>/dev/null | head -n1); [ -n "$BOX" ] || ! kill -0 "$CS_PID" 2>/dev/null' ||
+  wait_until 60 eval 'BOX=$(xdotool search --onlyvisible --name "^Pebblon\$" 2>/dev/null | head -n1); [ -n "$BOX" ] || ! running "$CS_PID"' ||
     fail "no box from clearscores"
-  kill -0 "$CS_PID" 2>/dev/null || fail "clearscores ended without a box: $(cat "$E2E_TMP/cs.err")"
+  running "$CS_PID" || fail "clearscores ended without a box: $(cat "$E2E_TMP/cs.out")"
 }
-# Answers the box with a key; waits for clearscores to end (exit code in RC).
+# Answers the box with a key; waits for clearscores to end (EXIT_RC).
 answer_and_end() {
   xdotool windowfocus --sync "$BOX" >/dev/null 2>&1 || xdotool windowfocus "$BOX"
   xdotool key "$1"
-  wait_until 30 eval '! kill -0 "$CS_PID" 2>/dev/null' || fail "clearscores still runs 30 s after $1 (a second box?)"
-  RC=0; wait "$CS_PID" || RC=$?
+  wait_exit "$CS_PID" 30 || fail "clearscores still runs 30 s after $1 (a second box?)"
   CS_PID=""
 }
 
@@ -47,7 +42,7 @@ start_x
       "$n" $(( 5000 - 100 * n )) "$n" $(( 11 - n )) "$n" "$n"
   done
 } | iconv -f UTF-8 -t UTF-16 >"$E2E_TMP/seed.reg"
-"$WINE" reg import "Z:${E2E_TMP//\//\\}\\seed.reg" >/dev/null 2>&1 || fail "the registry could not be seeded"
+"$WINE" reg import "$(win_path "$E2E_TMP/seed.reg")" >/dev/null 2>&1 || fail "the registry could not be seeded"
 values >"$E2E_TMP/before"
 [ "$(wc -l <"$E2E_TMP/before")" -eq 37 ] || fail "seeded $(wc -l <"$E2E_TMP/before") values, not 37"
 grep -v -E '^(Score|Round|Name|name)([1-9]|10)=' "$E2E_TMP/before" >"$E2E_TMP/others"
@@ -58,24 +53,24 @@ STAND_IN_PID=$!
 wait_until 60 grep -q ready "$E2E_TMP/game.out" || fail "the stand-in game window did not come up"
 start_clearscores
 answer_and_end Return
-[ "$RC" -eq 0 ] || fail "exit code $RC after the refusal"
+[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after the refusal"
 values | cmp -s - "$E2E_TMP/before" || fail "the registry changed while a game ran: $(values | diff "$E2E_TMP/before" - || true)"
 pass "refused while a window titled Pebblon exists; registry unchanged"
 kill "$STAND_IN_PID" 2>/dev/null || true
-wait "$STAND_IN_PID" 2>/dev/null || true
+wait_exit "$STAND_IN_PID" 30 || fail "the stand-in game window does not end"
 STAND_IN_PID=""
 
 # --- No game: Cancel (Escape) changes nothing.
 start_clearscores
 answer_and_end Escape
-[ "$RC" -eq 0 ] || fail "exit code $RC after Cancel"
+[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after Cancel"
 values | cmp -s - "$E2E_TMP/before" || fail "Cancel changed the registry"
 pass "Cancel leaves the registry alone"
 
 # --- OK: the thirty values reset (any spelling of their names), the rest kept.
 start_clearscores
 answer_and_end Return
-[ "$RC" -eq 0 ] || fail "exit code $RC after OK"
+[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after OK"
 values >"$E2E_TMP/after"
 for n in 1 2 3 4 5 6 7 8 9 10; do
   for v in "Score$n=0" "Round$n=0" "Name$n="; do
@@ -91,7 +86,7 @@ pass "OK resets the thirty high-score values and keeps the other seven"
 "$WINE" reg delete 'HKCU\Software\Quillfen' /f >/dev/null 2>&1 || fail "could not delete the key"
 start_clearscores
 answer_and_end Return
-[ "$RC" -eq 0 ] || fail "exit code $RC after OK on a missing key"
+[ "$EXIT_RC" -eq 0 ] || fail "exit code $EXIT_RC after OK on a missing key"
 values >"$E2E_TMP/fresh"
 [ "$(wc -l <"$E2E_TMP/fresh")" -eq 30 ] || fail "$(wc -l <"$E2E_TMP/fresh") values on a fresh key, not 30: $(cat "$E2E_TMP/fresh")"
 [ "$(grep -c -E '^(Score|Round)([1-9]|10)=0$' "$E2E_TMP/fresh")" -eq 20 ] || fail "scores and rounds not all 0"

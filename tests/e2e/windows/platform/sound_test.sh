@@ -6,7 +6,6 @@
 # Usage: sound_test.sh WAVE_PROBE_EXE
 source "$(dirname "$0")/../wine_e2e_lib.sh"
 PROBE=${1:?usage: sound_test.sh WAVE_PROBE_EXE}
-WINE=${WINE:-/usr/lib/wine/wine64}
 command -v pulseaudio >/dev/null || fail "pulseaudio is not installed"
 PULSE_PID=""
 REC_PID=""
