@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # sound_test.sh -- TWaveMix heard: with a private PulseAudio server Wine has
 # a device, and the crash clip played through the mixer comes out of the
-# null sink's monitor; without a server the factory gives no mixer and the
+# null sink's monitor; the stream is opened again after the server went
+# away and came back; without a server the factory gives no mixer and the
 # program ends at once instead of hanging.
 # Usage: sound_test.sh WAVE_PROBE_EXE
 source "$(dirname "$0")/../wine_e2e_lib.sh"
@@ -24,10 +25,14 @@ pass "without a sound server the factory is empty and nothing hangs"
 export PULSE_RUNTIME_PATH="$E2E_TMP/pulse" HOME="$E2E_TMP/home"
 export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
 mkdir -p "$PULSE_RUNTIME_PATH" "$HOME"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-  --load=module-null-sink --load=module-native-protocol-unix >"$E2E_TMP/pulse.log" 2>&1 &
-PULSE_PID=$!
-wait_until 20 eval 'pactl info >/dev/null 2>&1' || fail "no sound server: $(tail -c 300 "$E2E_TMP/pulse.log")"
+start_pulse() {
+  rm -f "$PULSE_RUNTIME_PATH/native"
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --load=module-null-sink --load=module-native-protocol-unix >>"$E2E_TMP/pulse.log" 2>&1 &
+  PULSE_PID=$!
+  wait_until 20 eval 'pactl info >/dev/null 2>&1' || fail "no sound server: $(tail -c 300 "$E2E_TMP/pulse.log")"
+}
+start_pulse
 monitor=$(pactl list short sources | awk '/monitor/ { print $2; exit }')
 [ -n "$monitor" ] || fail "the null sink has no monitor"
 parec -d "$monitor" --raw --format=s16le --rate=44100 --channels=1 >"$E2E_TMP/heard.raw" 2>"$E2E_TMP/parec.err" &
@@ -50,3 +55,16 @@ loud=$(od -An -v -t d2 -w2 "$E2E_TMP/heard.raw" | awk '{ v = $1 < 0 ? -$1 : $1; 
 # click, and nothing at all when the mixer's output does not arrive.
 [ "$loud" -gt 441 ] || fail "only $loud loud samples on the monitor"
 pass "the crash clip played through TWaveMix comes out of the sink (peak $peak, $loud loud samples)"
+
+# --- The server goes away (killed, as a crash) and comes back: the mixer
+# says its output is lost, and opens it again on its own.
+"$WINE" "$PROBE" reopen >"$E2E_TMP/reopen.out" 2>&1 &
+REOPEN_PID=$!
+wait_until 60 grep -q '^open' "$E2E_TMP/reopen.out" || fail "the stream did not open: $(cat "$E2E_TMP/reopen.out")"
+kill -KILL "$PULSE_PID"; wait "$PULSE_PID" 2>/dev/null || true; PULSE_PID=""
+wait_until 60 grep -q '^lost' "$E2E_TMP/reopen.out" || fail "the loss was not noticed: $(cat "$E2E_TMP/reopen.out")"
+start_pulse
+wait_exit "$REOPEN_PID" 90 || fail "the probe still runs: $(cat "$E2E_TMP/reopen.out")"
+[ "$EXIT_RC" -eq 0 ] && grep -q '^open again' "$E2E_TMP/reopen.out" ||
+  fail "not opened again (exit $EXIT_RC): $(cat "$E2E_TMP/reopen.out")"
+pass "a lost stream is opened again once the server is back"

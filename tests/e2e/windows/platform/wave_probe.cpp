@@ -2,15 +2,47 @@
 // would: the mixer from the factory when a device is reported, activated,
 // the clip opened and played, then a wait for it to sound out. Says what it
 // did on standard output: "no sound device", "not open <state>" or "played".
+// With the argument "reopen" it plays nothing, but follows the stream as
+// the sound server goes away and comes back: "open", "lost", "open again".
 #include "game_sounds.h"
 #include "host.h"
 #include "wave_mixer.h"
 
 #include <chrono>
+#include <utility>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
-int main() {
+namespace {
+
+// Waits (up to a minute: only a hang runs into it) for the mixer's state.
+bool AwaitState(const pebblon::TWaveMix& mixer, pebblon::TOutputState wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (mixer.State() != wanted) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int FollowReopen(const pebblon::TWaveMix& mixer) {
+  for (const auto& [state, said] : {std::pair{pebblon::TOutputState::Open, "open"},
+                                    std::pair{pebblon::TOutputState::Lost, "lost"},
+                                    std::pair{pebblon::TOutputState::Open, "open again"}}) {
+    if (!AwaitState(mixer, state)) {
+      std::printf("no \"%s\": state %d\n", said, static_cast<int>(mixer.State()));
+      return 7;
+    }
+    std::puts(said);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace std::chrono_literals;
   const pebblon::TMixerFactory factory = pebblon::WaveMixFactory(pebblon::SoundOutputAvailable());
   if (!factory) {
@@ -18,6 +50,7 @@ int main() {
     return 0;
   }
   const std::unique_ptr<pebblon::TWaveMix> mixer = pebblon::TWaveMix::Create();
+  if (argc > 1 && std::strcmp(argv[1], "reopen") == 0) return FollowReopen(*mixer);
   const pebblon::TOutputState state = mixer->WaitWhileOpening(20s);
   if (state != pebblon::TOutputState::Open) {
     std::printf("not open %d\n", static_cast<int>(state));
