@@ -108,6 +108,25 @@ TEST_F(RegistryStoreTest, ValuesGoBackAndForthAsUtf16StringValues) {
   EXPECT_EQ(reopened.Read("Name4"), std::nullopt);
 }
 
+TEST_F(RegistryStoreTest, OpeningMakesTheParentKeyAndTheFirstFlushTheKeyItself) {
+  const std::wstring parent = Path + L"\\Quillfen";
+  const auto exists = [](const std::wstring& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  };
+  TRegistryStore store(parent + L"\\Pebblon");
+  EXPECT_EQ(store.Status(), TStoreStatus::Ok);
+  EXPECT_TRUE(exists(parent));
+  EXPECT_FALSE(exists(parent + L"\\Pebblon"));
+  EXPECT_EQ(store.Read("Score1"), std::nullopt);
+  ASSERT_TRUE(store.Write("Score1", "10"));
+  ASSERT_TRUE(store.Flush());
+  EXPECT_TRUE(exists(parent + L"\\Pebblon"));
+  EXPECT_EQ(TRegistryStore(parent + L"\\Pebblon").Read("score1"), "10");
+}
+
 TEST_F(RegistryStoreTest, NamesMatchWithoutRegardToCase) {
   RawSetText(L"JoyStick1", L"2");
   TRegistryStore store(Path);
