@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,8 @@ constexpr auto StallLimit = std::chrono::milliseconds(2000);
 constexpr auto RetryEvery = std::chrono::milliseconds(1000);
 // How often the feeder looks at its requests while no buffer comes back.
 constexpr DWORD IdleWaitMs = 50;
+// How long what is queued (ours and the system's own buffer) takes to play.
+constexpr auto QueueTail = std::chrono::milliseconds(300);
 
 // The wave mapper as a device number where the volume calls take a handle.
 HWAVEOUT WaveMapper() { return reinterpret_cast<HWAVEOUT>(static_cast<UINT_PTR>(WAVE_MAPPER)); }
@@ -60,6 +63,7 @@ class TWaveMix::TOutput {
       SavedKnown = true;
     }
     Level = static_cast<uint16_t>(Saved & 0xffff);
+    AppliedLevel = Level;
   }
   ~TOutput() {
     if (Wake != nullptr) CloseHandle(Wake);
@@ -218,14 +222,28 @@ class TWaveMix::TOutput {
   // Sets the volume last asked for; force: again (a new stream starts at
   // its own).
   void ApplyVolume(HWAVEOUT stream, bool force) {
-    uint32_t volume = 0;
+    uint16_t level = 0;
     {
       const std::lock_guard<std::mutex> hold(Lock);
       if (!VolumeWanted && !(force && VolumeTouched)) return;
-      volume = StereoVolume(Level);
+      level = Level;
       VolumeWanted = false;
     }
-    if (SetDeviceVolume(stream, volume)) {
+    // Deactivated (the close puts the player's volume back, which may be
+    // louder): what was mixed before still sits in the device's queue, and
+    // must not sound louder for it. A raise waits until that has played.
+    if (!force && stream != nullptr && level > AppliedLevel && !Mixer.Active()) {
+      const Clock::time_point now = Clock::now();
+      if (!RaiseAt) RaiseAt = now + QueueTail;
+      if (now < *RaiseAt) {
+        const std::lock_guard<std::mutex> hold(Lock);
+        VolumeWanted = true;
+        return;
+      }
+    }
+    RaiseAt.reset();
+    if (SetDeviceVolume(stream, StereoVolume(level))) {
+      AppliedLevel = level;
       const uint32_t now = DeviceVolume(stream);
       const std::lock_guard<std::mutex> hold(Lock);
       VolumeTouched = true;
@@ -295,6 +313,9 @@ class TWaveMix::TOutput {
       }
       WaitForSingleObject(Wake, IdleWaitMs);
     }
+    // The queue is dropped first: nothing mixed at the game's volume plays
+    // at the one put back.
+    if (stream != nullptr) waveOutReset(stream);
     RestoreVolume(stream);
     if (stream != nullptr) CloseStream(stream);
     SetEvent(Finished);
@@ -315,6 +336,8 @@ class TWaveMix::TOutput {
   uint32_t Reported = 0;       // what the device said after the last change
 
   // The feeder's own.
+  uint16_t AppliedLevel = 0xffff;  // the level last set on the device
+  std::optional<Clock::time_point> RaiseAt;  // when a held-back raise is set
   std::array<TBuffer, WaveOutBuffers> Buffers{};
   size_t Next = 0;
   Clock::time_point LastDone{};

@@ -115,9 +115,15 @@ TEST_F(WaveMixTest, VolumeGoesToTheDeviceAndTheCloseGivesBackTheOldOne) {
         << percent << "%: the device says " << std::hex << made->DeviceWaveVolume();
   }
   sound.ApplyVolume(30);
+  ASSERT_TRUE(WaitFor([&] { return made->DeviceWaveVolume() == StereoVolume(VolumeLevel(30)); }));
+  ASSERT_GT(sound.SavedWaveVolume(), StereoVolume(VolumeLevel(30))) << "Wine's streams start at full";
+  // The close puts the louder volume back only once what was queued at the
+  // game's volume has played out.
+  const auto closed = std::chrono::steady_clock::now();
   sound.RestoreVolume();
   EXPECT_TRUE(WaitFor([&] { return made->DeviceWaveVolume() == sound.SavedWaveVolume(); }))
       << std::hex << made->DeviceWaveVolume() << " after the close, not " << sound.SavedWaveVolume();
+  EXPECT_GE(std::chrono::steady_clock::now() - closed, 300ms);
   EXPECT_EQ(sound.SavedWaveVolume(), StereoVolume(static_cast<uint16_t>(made->SavedWaveVolume())));
 }
 
