@@ -59,7 +59,9 @@ class TWaveMix final : public IMixer {
   bool Activated() const override;
   TOutputState State() const override;
   // The device's wave volume (waveOutSetVolume: the level on both
-  // channels), set by the feeder thread at once.
+  // channels), set by the feeder thread at once; a raise while deactivated
+  // waits until what was queued before has played (a few hundred ms), so
+  // that it never sounds louder.
   void SetVolume(uint16_t level) override;
   // The level last set; before that, the left channel of the volume found
   // at the start.
