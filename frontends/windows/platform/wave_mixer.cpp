@@ -35,6 +35,7 @@ constexpr auto StallLimit = std::chrono::milliseconds(2000);
 constexpr auto RetryEvery = std::chrono::milliseconds(1000);
 // How often the feeder looks at its requests while no buffer comes back.
 constexpr DWORD IdleWaitMs = 50;
+constexpr DWORD RetryWaitMs = 250;
 // How long what is queued (ours and the system's own buffer) takes to play.
 constexpr auto QueueTail = std::chrono::milliseconds(300);
 
@@ -311,7 +312,9 @@ class TWaveMix::TOutput {
         SetState(TOutputState::Lost);
         retryAt = Clock::now() + RetryEvery;
       }
-      WaitForSingleObject(Wake, IdleWaitMs);
+      // Without a stream only a request or the stop (or a retry) needs the
+      // feeder: it does not poll a device that failed.
+      WaitForSingleObject(Wake, stream != nullptr ? IdleWaitMs : failed ? INFINITE : RetryWaitMs);
     }
     // The queue is dropped first: nothing mixed at the game's volume plays
     // at the one put back.
