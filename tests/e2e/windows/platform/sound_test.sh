@@ -49,10 +49,11 @@ kill "$REC_PID"; wait "$REC_PID" 2>/dev/null || true; REC_PID=""
 peak=$(od -An -v -t d2 -w2 "$E2E_TMP/heard.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
 loud=$(od -An -v -t d2 -w2 "$E2E_TMP/heard.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > 3000) n++ } END { print n + 0 }')
 [ "$peak" -gt 3000 ] || fail "the monitor heard nothing (peak $peak of $(( $(stat -c %s "$E2E_TMP/heard.raw") / 2 )) samples)"
-# The whole clip has about 10800 loud samples; on a machine loaded far
-# beyond its cores the recorder can miss parts of it (the server drops what
-# a late reader has not taken), so 10 ms of it is what counts: more than a
-# click, and nothing at all when the mixer's output does not arrive.
+# The whole clip has about 10800 loud samples. On a machine loaded far
+# beyond its cores parts of it go missing on the way (Wine's PulseAudio
+# driver skips what arrived late after an underrun, to keep its clock), so
+# 10 ms of it is what counts: more than a click, and nothing at all when the
+# mixer's output does not arrive.
 [ "$loud" -gt 441 ] || fail "only $loud loud samples on the monitor"
 pass "the crash clip played through TWaveMix comes out of the sink (peak $peak, $loud loud samples)"
 
