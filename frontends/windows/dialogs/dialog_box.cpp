@@ -116,8 +116,10 @@ void TDialogBox::End(INT_PTR result) {
 }
 
 HFONT TDialogBox::MakeFont(const wchar_t* face, int pixelHeight, bool bold, bool underline) {
-  // A negative height asks for the character height, as the layout gives it.
-  HFONT font = CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
+  // The height is the font's cell height, as the classic dialog font's 13
+  // pixels (8 points) are meant: the layout's 21-pixel lists and 16-pixel
+  // labels are sized for it.
+  HFONT font = CreateFontW(pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, face);
   if (font != nullptr) Fonts.push_back(font);

@@ -63,7 +63,7 @@ class TDialogBox {
   HWND Control(int id) const { return GetDlgItem(Window, id); }
   void End(INT_PTR result);
 
-  // A font kept for the dialog's life: face, character height in pixels.
+  // A font kept for the dialog's life: face, cell height in pixels.
   HFONT MakeFont(const wchar_t* face, int pixelHeight, bool bold = false, bool underline = false);
   // "MS Sans Serif", 13 pixels: the dialogs' font.
   HFONT DialogFont() const { return Font; }

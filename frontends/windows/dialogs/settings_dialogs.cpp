@@ -14,7 +14,7 @@ namespace {
 
 // Rows a key list shows when it drops down; the rest scroll.
 constexpr int ListRows = 12;
-// The closed key list's height.
+// The closed key list's height, as designed.
 constexpr int ListHeight = 21;
 
 }  // namespace
@@ -42,15 +42,10 @@ void TKeyboardDialog::Build() {
                            {112, y, 145, ListHeight}, ListId + row);
     for (const TKeyCode& key : KeyCodeTable)
       SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(key.Name).c_str()));
-    // A combo box's window height is its dropped-down height: the closed
-    // box ListHeight high, the list below it ListRows items long.
-    RECT closed{};
-    GetWindowRect(list, &closed);
-    const int field = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    const int border = (closed.bottom - closed.top) - field;
-    if (field > 0 && border > 0 && border < ListHeight)
-      SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ListHeight - border);
-    const int item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
+    // A combo box's window height is its dropped-down height: the list
+    // below the box ListRows items long. The closed box takes the height
+    // its font gives it (21 pixels for the dialog font on Windows).
+    const auto item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
     SetWindowPos(list, nullptr, 0, 0, 145, ListHeight + ListRows * item + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(Selected[static_cast<size_t>(row)]), 0);

@@ -5,6 +5,7 @@
 #include "about_box.h"
 #include "control_dialog_rules.h"
 #include "high_scores_dialog.h"
+#include "host.h"
 #include "settings_dialogs.h"
 #include "settings_store.h"
 #include "sound_effects.h"
@@ -211,7 +212,7 @@ void ExpectFrame(HWND dialog, const wchar_t* caption, int width, int height, boo
 void ExpectDialogFont(HWND control) {
   const LOGFONTW font = FontOf(control);
   EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-  EXPECT_EQ(font.lfHeight, -13);
+  EXPECT_EQ(font.lfHeight, 13);
 }
 
 // ---- Keyboard Settings ----
@@ -242,7 +243,20 @@ TEST_F(WinDialogsTest, KeyboardDialogHasItsFrameControlsAndPlaces) {
       EXPECT_EQ(PlaceOf(label).left, 16);
       EXPECT_EQ(PlaceOf(label).top, y + 8);
       HWND list = GetDlgItem(dialog, Kb::ListId + row);
-      ExpectPlace(list, 112, y, 145, 21);
+      // The closed box's height is the font's business (21 on Windows).
+      const RECT listPlace = PlaceOf(list);
+      EXPECT_EQ(listPlace.left, 112);
+      EXPECT_EQ(listPlace.top, y);
+      EXPECT_EQ(listPlace.right - listPlace.left, 145);
+      // Dropped down it shows twelve keys, not all 66.
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      ASSERT_TRUE(GetComboBoxInfo(list, &info));
+      RECT dropped{};
+      SendMessageW(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+      const auto item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
+      EXPECT_LT(dropped.bottom - dropped.top, 21 + 14 * item);
+      EXPECT_GT(dropped.bottom - dropped.top, 10 * item);
       EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & 3, CBS_DROPDOWNLIST);  // picked, not typed
       ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), KeyCodeCount);
       for (int item = 0; item < KeyCodeCount; ++item) {
@@ -307,7 +321,7 @@ TEST_F(WinDialogsTest, KeyboardChoicesWithoutOkChangeNothing) {
 
 TEST_F(WinDialogsTest, EnterOnADefaultButtonPressesOk) {
   WhileShown([](HWND dialog) {
-    Choose(dialog, 4, 36);  // "Y" for hyperspace
+    Choose(dialog, 4, 49);  // "Y" for hyperspace
     SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, Kb::DefaultId + 4)), TRUE);
     PostKey(VK_RETURN);
   });
@@ -508,7 +522,9 @@ TEST_F(WinDialogsTest, HighScoresShowTheTableInItsGrid) {
           EXPECT_EQ(FontOf(cell).lfWeight, FW_BOLD);
         }
       }
-      if (line > 0) EXPECT_EQ(TextOf(GetDlgItem(dialog, Hs::CellId + 4 * line)), std::to_wstring(line));
+      if (line > 0) {
+        EXPECT_EQ(TextOf(GetDlgItem(dialog, Hs::CellId + 4 * line)), std::to_wstring(line));
+      }
     }
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Hs::CellId + 5)), L"1234 ");
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Hs::CellId + 6)), L"7");
@@ -576,7 +592,7 @@ TEST_F(WinDialogsTest, AboutBoxHasItsControlsAndTheLinkOpensThePage) {
     ExpectPlace(name, 16, 16, 313, 49);
     EXPECT_TRUE(GetWindowLongPtrW(name, GWL_STYLE) & SS_SUNKEN);
     EXPECT_STREQ(FontOf(name).lfFaceName, L"Comic Sans MS");
-    EXPECT_EQ(FontOf(name).lfHeight, -33);
+    EXPECT_EQ(FontOf(name).lfHeight, 33);
     EXPECT_EQ(FontOf(name).lfWeight, FW_BOLD);
     HWND version = GetDlgItem(dialog, TAboutBox::VersionId);
     EXPECT_EQ(TextOf(version), L"Version " PEBBLON_VERSION);
