@@ -446,6 +446,8 @@ TEST_F(WinDialogsTest, SoundDialogHasItsFrameControlsAndPlaces) {
     EXPECT_EQ(SendMessageW(slider, TBM_GETRANGEMIN, 0, 0), 0);
     EXPECT_EQ(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0), 10);
     EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 7);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 11);  // a tick at every position
+    EXPECT_EQ(SendMessageW(slider, TBM_GETPAGESIZE, 0, 0), 2);
     ExpectPlace(GetDlgItem(dialog, Sd::OkId), 71, 272, 97, 25);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, Sd::OkId));
     Click(dialog, Sd::OkId);
