@@ -15,13 +15,11 @@ for row in 1 2 3 4 5 6 7 8 9 10; do
   reg_set "Name$row" "low$row"
 done
 start_game
-focus_game
-keys F2
-sleep 1
+new_game
 keys ctrl+q
 wait_dialog "High Score!"
-keys ctrl+a
-xdotool type --delay 80 "Tester"
+# The prompt's field holds the carried name, all selected: typing replaces it.
+xdotool type --delay 100 "Tester"
 keys Return
 wait_dialog_gone "High Score!"
 # Then the table, closed with "Ok" (Enter).

@@ -8,12 +8,11 @@ source "$here/dialogs_lib.sh"
 
 start_x
 start_game
-focus_game
-keys alt+o k
+menu_item o k
 wait_dialog "Keyboard Settings"
 # The focus starts on "Ok"; Tab wraps to the fire key's list, where "K"
 # picks the key K (code 75); Enter is "Ok".
-keys Tab K Return
+keys Tab k Return
 wait_dialog_gone "Keyboard Settings"
 close_game
 [ "$(reg_query FireKey)" = 75 ] || fail "FireKey after the close: '$(reg_query FireKey)', wanted 75"
@@ -22,8 +21,7 @@ close_game
 # Next start: the dialog shows K for fire, so "Ok" at once keeps 75 (a
 # dialog that showed the default would store 17).
 start_game
-focus_game
-keys alt+o k
+menu_item o k
 wait_dialog "Keyboard Settings"
 keys Return
 wait_dialog_gone "Keyboard Settings"
