@@ -2,7 +2,6 @@
 #include "about_box.h"
 
 #include "about_text.h"
-#include "wide_text.h"
 
 #include <commctrl.h>
 

@@ -2,6 +2,8 @@
 // dialog procedure, and the close of every open dialog.
 #include "dialog_box.h"
 
+#include "wide_text.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -64,6 +66,8 @@ BOOL CALLBACK EndIfDialog(HWND window, LPARAM) {
 }
 
 }  // namespace
+
+std::wstring Widen(const std::string& utf8) { return Utf8ToWide(utf8).value_or(std::wstring()); }
 
 TDialogBox::TDialogBox(std::wstring caption, int clientWidth, int clientHeight, bool closeBox)
     : Caption(std::move(caption)),

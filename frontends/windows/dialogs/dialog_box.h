@@ -9,6 +9,10 @@
 
 namespace pebblon {
 
+// The core's UTF-8 text for the W functions (text that is not UTF-8, which
+// the program never makes, shows as nothing).
+std::wstring Widen(const std::string& utf8);
+
 // Where a control sits in its dialog's client area, in pixels.
 struct TPlace {
   int X, Y, Width, Height;

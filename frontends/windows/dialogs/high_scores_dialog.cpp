@@ -82,7 +82,7 @@ std::optional<std::string> TNamePrompt::Ask(HINSTANCE instance, HWND owner, int3
   Player = player;
   Text = Widen(name);
   if (Run(instance, owner) != IDOK) return std::nullopt;
-  return Narrow(Text);
+  return WideToUtf8(Text);
 }
 
 void TNamePrompt::Build() {

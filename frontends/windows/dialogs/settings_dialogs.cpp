@@ -4,7 +4,6 @@
 
 #include "control_dialog_rules.h"
 #include "sound_dialog_rules.h"
-#include "wide_text.h"
 
 #include <commctrl.h>
 

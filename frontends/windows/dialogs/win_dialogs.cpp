@@ -85,7 +85,7 @@ void TWinDialogs::ShowAbout() { AboutDialog->Run(Instance, OwnerNow()); }
 void TWinDialogs::ShowHelpContents() { OpenOrSay(HelpFile); }
 
 void TWinDialogs::OpenOrSay(const std::wstring& target) {
-  if (!Open(OwnerNow(), target)) ShowMessage("Cannot open " + Narrow(target) + ".");
+  if (!Open(OwnerNow(), target)) ShowMessage("Cannot open " + WideToUtf8(target) + ".");
 }
 
 void TWinDialogs::CloseAll() { CloseDialogs(); }
