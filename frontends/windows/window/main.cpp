@@ -1,0 +1,103 @@
+// main.cpp -- program start: instance guard, sound check, application window, main window, the loop.
+#include "app_window.h"
+#include "game_pictures.h"
+#include "gdi_glyphs.h"
+#include "instance_guard.h"
+#include "main_window.h"
+#include "playfield_renderer.h"
+#include "program.h"
+#include "registry.h"
+#include "resource_ids.h"
+#include "wave_mixer.h"
+#include "win_clock.h"
+#include "win_dialogs.h"
+#include "win_input.h"
+#include "win_text.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The folder the program file lies in, with its trailing backslash.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+HICON LoadProgramIcon(HINSTANCE instance, int sizeMetric) {
+  const int size = GetSystemMetrics(sizeMetric);
+  return static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(PEBBLON_ICON_ID), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+int Fail(const std::string& text) {
+  MessageBoxW(nullptr, pebblon::Utf16(text).c_str(), pebblon::ApplicationTitle, MB_OK | MB_ICONERROR);
+  return 1;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  using namespace pebblon;
+  // 1. The guard is keyed by the program file's name.
+  TInstanceGuard guard;
+  // 2.
+  const bool soundAvailable = SoundOutputAvailable();
+  // 3. The application window, titled "Pebblon" before any other window exists.
+  const HICON icon = LoadProgramIcon(instance, SM_CXICON);
+  const HICON smallIcon = LoadProgramIcon(instance, SM_CXSMICON);
+  const HWND application = CreateApplicationWindow(instance, icon, smallIcon);
+  if (application == nullptr) return Fail("Pebblon cannot create its windows.");
+  if (!guard.FirstInstance()) {
+    // A second start brings the running game forward and ends, writing nothing.
+    guard.RaiseFirstInstance();
+    DestroyWindow(application);
+    return 0;
+  }
+
+  // The pictures are built into the program; they fail only in a broken build.
+  std::string pictureError;
+  std::optional<TGamePictures> pictures = LoadGamePictures(&pictureError);
+  if (!pictures) return Fail("The built-in pictures are damaged: " + pictureError);
+  TPlayfieldRenderer renderer(std::move(pictures->Playfield), std::move(pictures->Strips),
+                              std::make_unique<TGdiGlyphs>());
+
+  // 4. The main window, then the program behind it and its dialogs.
+  TWinClock clock;
+  TStatusPanels startPanels;
+  TMainWindow form(instance, application, icon, smallIcon, renderer.Playfield(), startPanels,
+                   [&clock] { clock.PostQuit(0); });
+  if (form.Handle() == nullptr) return Fail("Pebblon cannot create its windows.");
+  SetRaisedWindow(application, form.Handle());
+  renderer.SetRepaintHandler([&form, &renderer] { form.ShowChanged(renderer.Changed()); });
+  TWinInput input;
+  input.SetWindow(form.Handle());
+  TWinDialogs dialogs(instance, form.Handle(), ProgramFolder() + WinHelpFileName);
+  TProgram program(TProgramParts{form, dialogs, input, clock, renderer, [] { return OpenRegistryStore(); },
+                                 WaveMixFactory(soundAvailable)});
+  form.Attach(&program);
+  program.FormCreate();
+  dialogs.CreateDialogs(program.Settings(), program.SoundEffects());
+  clock.SetAccelerators(form.Handle(), form.Accelerators());
+
+  // 5.
+  program.ShowAsStored();
+  const int code = clock.RunMessageLoop();
+  // The program goes first (FormDestroy: the clips, then the mixer), then
+  // the windows: no window message reaches it any more.
+  form.Attach(nullptr);
+  return code;
+}
