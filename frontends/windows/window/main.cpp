@@ -11,6 +11,7 @@
 #include "wave_mixer.h"
 #include "win_clock.h"
 #include "win_dialogs.h"
+#include "win_frame_log.h"
 #include "win_input.h"
 #include "win_text.h"
 
@@ -53,9 +54,11 @@ int Fail(const std::string& text) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace pebblon;
   // 1. The guard is keyed by the program file's name.
-  TInstanceGuard guard;
+  const TInstanceGuard guard = TInstanceGuard::Claim();
   // 2.
   const bool soundAvailable = SoundOutputAvailable();
+  // The timer and the message loop, before the first window (timeBeginPeriod).
+  TWinClock clock;
   // 3. The application window, titled "Pebblon" before any other window exists.
   const HICON icon = LoadProgramIcon(instance, SM_CXICON);
   const HICON smallIcon = LoadProgramIcon(instance, SM_CXSMICON);
@@ -63,7 +66,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (application == nullptr) return Fail("Pebblon cannot create its windows.");
   if (!guard.FirstInstance()) {
     // A second start brings the running game forward and ends, writing nothing.
-    guard.RaiseFirstInstance();
+    RaiseFirstInstance(application);
     DestroyWindow(application);
     return 0;
   }
@@ -76,28 +79,35 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                               std::make_unique<TGdiGlyphs>());
 
   // 4. The main window, then the program behind it and its dialogs.
-  TWinClock clock;
   TStatusPanels startPanels;
   TMainWindow form(instance, application, icon, smallIcon, renderer.Playfield(), startPanels,
                    [&clock] { clock.PostQuit(0); });
   if (form.Handle() == nullptr) return Fail("Pebblon cannot create its windows.");
   SetRaisedWindow(application, form.Handle());
   renderer.SetRepaintHandler([&form, &renderer] { form.ShowChanged(renderer.Changed()); });
-  TWinInput input;
-  input.SetWindow(form.Handle());
+  TWinInput input(form.Handle());
   TWinDialogs dialogs(instance, form.Handle(), ProgramFolder() + WinHelpFileName);
+  // Measurement only: absent unless PEBBLON_FRAME_LOG is set; it outlives the program.
+  const std::unique_ptr<TFrameLog> frameLog = OpenWinFrameLog(clock);
   TProgram program(TProgramParts{form, dialogs, input, clock, renderer, [] { return OpenRegistryStore(); },
                                  WaveMixFactory(soundAvailable)});
   form.Attach(&program);
+  if (frameLog) {
+    program.Engine().SetListener(frameLog.get());
+    form.SetFrameLog(frameLog.get());
+  }
   program.FormCreate();
   dialogs.CreateDialogs(program.Settings(), program.SoundEffects());
   clock.SetAccelerators(form.Handle(), form.Accelerators());
+  clock.SetActiveDialogSource([&dialogs] { return dialogs.ActiveDialog(); });
 
   // 5.
   program.ShowAsStored();
   const int code = clock.RunMessageLoop();
   // The program goes first (FormDestroy: the clips, then the mixer), then
-  // the windows: no window message reaches it any more.
+  // the log it wrote to and the windows: no window message reaches either
+  // any more.
   form.Attach(nullptr);
+  form.SetFrameLog(nullptr);
   return code;
 }

@@ -144,31 +144,40 @@ RECT TMainWindow::StatusBarArea() const {
 }
 
 void TMainWindow::Paint() {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(Window, &paint);
-  const RECT field = PlayfieldArea();
-  RECT overlap{};
-  if (IntersectRect(&overlap, &field, &paint.rcPaint)) iBackGround.Paint(dc, field, Playfield);
-  const RECT bar = StatusBarArea();
-  if (IntersectRect(&overlap, &bar, &paint.rcPaint)) {
-    // Drawn off screen first: panels change during a game, and a bar
-    // drawn in place would flicker.
-    const int width = bar.right - bar.left;
-    const int height = bar.bottom - bar.top;
-    HDC buffer = CreateCompatibleDC(dc);
-    HBITMAP bitmap = buffer != nullptr ? CreateCompatibleBitmap(dc, width, height) : nullptr;
-    if (bitmap != nullptr) {
-      const HGDIOBJ previous = SelectObject(buffer, bitmap);
-      Panel1.Paint(buffer, RECT{0, 0, width, height});
-      BitBlt(dc, bar.left, bar.top, width, height, buffer, 0, 0, SRCCOPY);
-      SelectObject(buffer, previous);
-      DeleteObject(bitmap);
-    } else {
-      Panel1.Paint(dc, bar);
+  {
+    TFrameLog::TTimed update(FrameLog, TFrameLog::TSpan::update);
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(Window, &paint);
+    const RECT field = PlayfieldArea();
+    RECT overlap{};
+    if (IntersectRect(&overlap, &field, &paint.rcPaint)) {
+      TFrameLog::TTimed playfield(FrameLog, TFrameLog::TSpan::paint);
+      iBackGround.Paint(dc, field, Playfield);
     }
-    if (buffer != nullptr) DeleteDC(buffer);
+    const RECT bar = StatusBarArea();
+    if (IntersectRect(&overlap, &bar, &paint.rcPaint)) PaintStatusBar(dc, bar);
+    EndPaint(Window, &paint);
   }
-  EndPaint(Window, &paint);
+  if (FrameLog != nullptr) FrameLog->Shown();
+}
+
+void TMainWindow::PaintStatusBar(HDC dc, const RECT& bar) {
+  // Drawn off screen first: panels change during a game, and a bar drawn
+  // in place would flicker.
+  const int width = bar.right - bar.left;
+  const int height = bar.bottom - bar.top;
+  HDC buffer = CreateCompatibleDC(dc);
+  HBITMAP bitmap = buffer != nullptr ? CreateCompatibleBitmap(dc, width, height) : nullptr;
+  if (bitmap != nullptr) {
+    const HGDIOBJ previous = SelectObject(buffer, bitmap);
+    Panel1.Paint(buffer, RECT{0, 0, width, height});
+    BitBlt(dc, bar.left, bar.top, width, height, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, previous);
+    DeleteObject(bitmap);
+  } else {
+    Panel1.Paint(dc, bar);
+  }
+  if (buffer != nullptr) DeleteDC(buffer);
 }
 
 void TMainWindow::ShowChanged(std::span<const TRect> changed) {

@@ -8,6 +8,7 @@
 // activation changes and closing reach the window during a game.
 #pragma once
 
+#include "frame_log.h"
 #include "playfield_paint.h"
 #include "status_bar.h"
 #include "view.h"
@@ -42,6 +43,11 @@ class TMainWindow final : public IView {
   // are not forwarded (the program is made after the window it talks to).
   void Attach(TProgram* program) { Program = program; }
 
+  // Times the paints into this log, which writes "shown" after the first
+  // (measurement only: null, the default, times nothing). It must outlive
+  // the window's paints.
+  void SetFrameLog(TFrameLog* log) { FrameLog = log; }
+
   // The playfield rectangles that changed: the window repaints the pixels
   // that show them (the renderer's repaint handler).
   void ShowChanged(std::span<const TRect> changed);
@@ -67,6 +73,7 @@ class TMainWindow final : public IView {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  void PaintStatusBar(HDC dc, const RECT& bar);
   void Command(UINT id);
   void Resized(WPARAM kind);
 
@@ -78,6 +85,7 @@ class TMainWindow final : public IView {
   TPlayfieldPainter iBackGround;
   std::function<void()> EndLoop;
   TProgram* Program = nullptr;
+  TFrameLog* FrameLog = nullptr;
 };
 
 }  // namespace pebblon

@@ -69,13 +69,13 @@ TEST_P(PlayfieldStretchTest, NearestNeighbourThroughThePalette) {
       const int sx = x * 5 / c.Width;
       const int sy = y * 3 / c.Height;
       const COLORREF got = canvas.At(2 + x, 2 + y);
-      bool near = false;
+      bool found = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int px = sx + dx, py = sy + dy;
-          if (px >= 0 && px < 5 && py >= 0 && py < 3) near = near || got == Shown(palette, picture.Pixel(px, py));
+          if (px >= 0 && px < 5 && py >= 0 && py < 3) found = found || got == Shown(palette, picture.Pixel(px, py));
         }
-      ASSERT_TRUE(near) << "at " << x << "," << y;
+      ASSERT_TRUE(found) << "at " << x << "," << y;
     }
   }
   // Outside the area nothing is painted.
