@@ -1,4 +1,5 @@
 // main_window_test.cpp -- the main window's sizes, caption and closing without a program.
+#include "app_window.h"
 #include "main_window.h"
 #include "program.h"
 #include "win_text.h"
@@ -82,6 +83,67 @@ TEST_F(MainWindowTest, CloseWithoutProgramEndsTheLoopAndHides) {
   SendMessageW(Form.Handle(), WM_CLOSE, 0, 0);
   EXPECT_EQ(Ended, 1);
   EXPECT_FALSE(IsWindowVisible(Form.Handle()));
+}
+
+}  // namespace
+}  // namespace pebblon
+
+namespace pebblon {
+namespace {
+
+// Handles what the thread has queued (the application window posts its raise).
+void Pump() {
+  MSG message;
+  for (int round = 0; round < 5; ++round) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(20);
+  }
+}
+
+class ApplicationWindowTest : public ::testing::Test {
+ protected:
+  ApplicationWindowTest()
+      : Application(CreateApplicationWindow(GetModuleHandleW(nullptr), nullptr, nullptr)),
+        Field(PlayfieldWidth, PlayfieldHeight, std::make_shared<TPalette>()),
+        Form(GetModuleHandleW(nullptr), Application, nullptr, nullptr, Field, TStatusPanels{}, [] {}) {
+    SetRaisedWindow(Application, Form.Handle());
+  }
+  ~ApplicationWindowTest() override { DestroyWindow(Application); }
+
+  HWND Application;
+  Picture Field;
+  TMainWindow Form;
+};
+
+TEST_F(ApplicationWindowTest, FoundByItsTitleHiddenAndOwningTheMainWindow) {
+  ASSERT_NE(Application, nullptr);
+  // How clearscores and a second start find a running game.
+  EXPECT_EQ(FindWindowA(nullptr, "Pebblon"), Application);
+  EXPECT_FALSE(IsWindowVisible(Application));
+  EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), Application);
+  // The main window has the task bar's button, the application window none.
+  EXPECT_TRUE(GetWindowLongPtrW(Form.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_TRUE(GetWindowLongPtrW(Application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+}
+
+TEST_F(ApplicationWindowTest, RestoringItRestoresTheMainWindowAndItStaysHidden) {
+  Form.ShowWindow(false);
+  ::ShowWindow(Form.Handle(), SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(Form.Handle()));
+  // What a second start does to the application window it finds.
+  ::ShowWindow(Application, SW_RESTORE);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(Application));
+  EXPECT_FALSE(IsIconic(Form.Handle()));
+  EXPECT_TRUE(IsWindowVisible(Form.Handle()));
+}
+
+TEST_F(ApplicationWindowTest, ClosingItClosesTheMainWindow) {
+  Form.ShowWindow(false);
+  SendMessageW(Application, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(Form.Handle()));
+  EXPECT_TRUE(IsWindow(Application));
 }
 
 }  // namespace
