@@ -1,98 +1,85 @@
-// main_menu.cpp -- MainMenu1, its shortcut keys and the commands behind its items.
+// main_menu.cpp -- MainMenu1 on Win32, built from the core's table.
 #include "main_menu.h"
 
-#include "program.h"
+#include "win_text.h"
 
-#include <array>
+#include <cstring>
+#include <vector>
 
 namespace pebblon {
 
 namespace {
 
-struct TItem {
-  UINT Id;
-  const wchar_t* Caption;  // with the shortcut's name after a tab
-  TProgramCommand Command;
-};
+// Items are numbered in the table's order from here.
+constexpr UINT FirstCommandId = 101;
 
-constexpr std::array<TItem, 7> GameItems = {{
-    {CmdN1Playerstart1, L"&1-Player start\tF2", &TProgram::N1Playerstart1Click},
-    {CmdN2Playerstart1, L"&2-Player start\tF3", &TProgram::N2Playerstart1Click},
-    {CmdPause1, L"&Pause\tF4", &TProgram::Pause1Click},
-    {CmdQuitgame1, L"&Quit game\tCtrl+Q", &TProgram::Quitgame1Click},
-    {CmdHighscores1, L"&High scores...", &TProgram::Highscores1Click},
-    {0, nullptr, nullptr},  // separator
-    {CmdExit1, L"E&xit", &TProgram::Exit1Click},
-}};
-
-constexpr std::array<TItem, 4> OptionItems = {{
-    {CmdKeyboard1, L"&Keyboard...", &TProgram::Keyboard1Click},
-    {CmdJoystick1, L"&Joystick...", &TProgram::Joystick1Click},
-    {CmdSound1, L"&Sound...", &TProgram::Sound1Click},
-    {CmdDefaultwindowsize1, L"&Default window size", &TProgram::Defaultwindowsize1Click},
-}};
-
-constexpr std::array<TItem, 2> HelpItems = {{
-    {CmdContents1, L"&Contents\tF1", &TProgram::Contents1Click},
-    {CmdAbout1, L"&About...", &TProgram::About1Click},
-}};
-
-template <size_t N>
-void AddMenu(HMENU bar, const wchar_t* caption, const std::array<TItem, N>& items) {
-  HMENU menu = CreatePopupMenu();
-  for (const TItem& item : items) {
-    if (item.Caption == nullptr)
-      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    else
-      AppendMenuW(menu, MF_STRING, item.Id, item.Caption);
-  }
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), caption);
-}
-
-template <size_t N>
-TProgramCommand Find(const std::array<TItem, N>& items, UINT id) {
-  for (const TItem& item : items)
-    if (item.Caption != nullptr && item.Id == id) return item.Command;
-  return nullptr;
+// Calls f(item, id) for every item that is not a separator.
+template <typename F>
+void ForEachItem(F f) {
+  UINT id = FirstCommandId;
+  for (const TMenu& menu : MainMenuItems())
+    for (const TMenuItem& item : menu.Items)
+      if (item.Name != nullptr) f(item, id++);
 }
 
 }  // namespace
 
+UINT CommandId(const char* itemName) {
+  UINT found = 0;
+  ForEachItem([&](const TMenuItem& item, UINT id) {
+    if (std::strcmp(item.Name, itemName) == 0) found = id;
+  });
+  return found;
+}
+
 HMENU BuildMainMenu() {
   HMENU bar = CreateMenu();
-  AddMenu(bar, L"&Game", GameItems);
-  AddMenu(bar, L"&Options", OptionItems);
-  AddMenu(bar, L"&Help", HelpItems);
+  UINT id = FirstCommandId;
+  for (const TMenu& menu : MainMenuItems()) {
+    HMENU popup = CreatePopupMenu();
+    for (const TMenuItem& item : menu.Items) {
+      if (item.Name == nullptr) {
+        AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      // The shortcut's name after a tab: Windows shows it right-aligned.
+      std::string caption = item.Caption;
+      if (item.ShortCut != 0) caption += "\t" + ShortCutText(item.ShortCut);
+      AppendMenuW(popup, MF_STRING, id++, Utf16(caption).c_str());
+    }
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Utf16(menu.Caption).c_str());
+  }
   ShowMenuState(bar, TGameMenuState{});
   return bar;
 }
 
 HACCEL BuildAccelerators() {
-  ACCEL keys[] = {
-      {FVIRTKEY, VK_F2, CmdN1Playerstart1},
-      {FVIRTKEY, VK_F3, CmdN2Playerstart1},
-      {FVIRTKEY, VK_F4, CmdPause1},
-      {FVIRTKEY | FCONTROL, 'Q', CmdQuitgame1},
-      {FVIRTKEY, VK_F1, CmdContents1},
-  };
-  return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+  std::vector<ACCEL> keys;
+  ForEachItem([&](const TMenuItem& item, UINT id) {
+    if (item.ShortCut == 0) return;
+    const BYTE flags = FVIRTKEY | (ShortCutHasCtrl(item.ShortCut) ? FCONTROL : 0);
+    keys.push_back({flags, ShortCutKey(item.ShortCut), static_cast<WORD>(id)});
+  });
+  return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 void ShowMenuState(HMENU menu, const TGameMenuState& state) {
-  const auto enable = [menu](UINT id, bool on) {
-    EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  const auto enable = [menu](const char* name, bool on) {
+    EnableMenuItem(menu, CommandId(name), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
   };
-  enable(CmdN1Playerstart1, state.StartEnabled);
-  enable(CmdN2Playerstart1, state.StartEnabled);
-  enable(CmdPause1, state.PauseEnabled);
-  enable(CmdQuitgame1, state.QuitEnabled);
-  CheckMenuItem(menu, CmdPause1, MF_BYCOMMAND | (state.PauseChecked ? MF_CHECKED : MF_UNCHECKED));
+  enable("N1Playerstart1", state.StartEnabled);
+  enable("N2Playerstart1", state.StartEnabled);
+  enable("Pause1", state.PauseEnabled);
+  enable("Quitgame1", state.QuitEnabled);
+  CheckMenuItem(menu, CommandId("Pause1"), MF_BYCOMMAND | (state.PauseChecked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 TProgramCommand CommandOf(UINT id) {
-  if (TProgramCommand command = Find(GameItems, id)) return command;
-  if (TProgramCommand command = Find(OptionItems, id)) return command;
-  return Find(HelpItems, id);
+  TProgramCommand found = nullptr;
+  ForEachItem([&](const TMenuItem& item, UINT itemId) {
+    if (itemId == id) found = item.Command;
+  });
+  return found;
 }
 
 bool ItemEnabled(HMENU menu, UINT id) {

@@ -27,7 +27,9 @@ TEST_P(PanelSpansTest, FixedPanelsKeepTheirWidthsAndShipPanelTakesTheRest) {
   // Side by side, no gap, no overlap.
   for (size_t i = 1; i < PanelCount; ++i) EXPECT_EQ(spans[i].Left, spans[i - 1].Left + spans[i - 1].Width);
   // Where the bar is wide enough, the last panel ends inside its right bevel.
-  if (c.ShipWidth > 0) EXPECT_EQ(at(TPanelId::P2Panel).Left + 104, c.BarWidth - 1);
+  if (c.ShipWidth > 0) {
+    EXPECT_EQ(at(TPanelId::P2Panel).Left + 104, c.BarWidth - 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PanelSpansTest,

@@ -17,7 +17,7 @@ std::wstring Caption(HMENU menu, UINT id) {
 }
 
 struct TItemCase {
-  UINT Id;
+  const char* Name;
   const wchar_t* Caption;
   bool EnabledAtStart;
   TProgramCommand Command;
@@ -27,25 +27,28 @@ TEST(MainMenuTest, ItemsCaptionsShortcutsAndStartStates) {
   HMENU menu = BuildMainMenu();
   ASSERT_NE(menu, nullptr);
   const TItemCase items[] = {
-      {CmdN1Playerstart1, L"&1-Player start\tF2", true, &TProgram::N1Playerstart1Click},
-      {CmdN2Playerstart1, L"&2-Player start\tF3", true, &TProgram::N2Playerstart1Click},
-      {CmdPause1, L"&Pause\tF4", false, &TProgram::Pause1Click},
-      {CmdQuitgame1, L"&Quit game\tCtrl+Q", false, &TProgram::Quitgame1Click},
-      {CmdHighscores1, L"&High scores...", true, &TProgram::Highscores1Click},
-      {CmdExit1, L"E&xit", true, &TProgram::Exit1Click},
-      {CmdKeyboard1, L"&Keyboard...", true, &TProgram::Keyboard1Click},
-      {CmdJoystick1, L"&Joystick...", true, &TProgram::Joystick1Click},
-      {CmdSound1, L"&Sound...", true, &TProgram::Sound1Click},
-      {CmdDefaultwindowsize1, L"&Default window size", true, &TProgram::Defaultwindowsize1Click},
-      {CmdContents1, L"&Contents\tF1", true, &TProgram::Contents1Click},
-      {CmdAbout1, L"&About...", true, &TProgram::About1Click},
+      {"N1Playerstart1", L"&1-Player start\tF2", true, &TProgram::N1Playerstart1Click},
+      {"N2Playerstart1", L"&2-Player start\tF3", true, &TProgram::N2Playerstart1Click},
+      {"Pause1", L"&Pause\tF4", false, &TProgram::Pause1Click},
+      {"Quitgame1", L"&Quit game\tCtrl+Q", false, &TProgram::Quitgame1Click},
+      {"Highscores1", L"&High scores...", true, &TProgram::Highscores1Click},
+      {"Exit1", L"E&xit", true, &TProgram::Exit1Click},
+      {"Keyboard1", L"&Keyboard...", true, &TProgram::Keyboard1Click},
+      {"Joystick1", L"&Joystick...", true, &TProgram::Joystick1Click},
+      {"Sound1", L"&Sound...", true, &TProgram::Sound1Click},
+      {"Defaultwindowsize1", L"&Default window size", true, &TProgram::Defaultwindowsize1Click},
+      {"Contents1", L"&Contents\tF1", true, &TProgram::Contents1Click},
+      {"About1", L"&About...", true, &TProgram::About1Click},
   };
   for (const TItemCase& item : items) {
-    SCOPED_TRACE(item.Id);
-    EXPECT_EQ(Caption(menu, item.Id), item.Caption);
-    EXPECT_EQ(ItemEnabled(menu, item.Id), item.EnabledAtStart);
-    EXPECT_TRUE(CommandOf(item.Id) == item.Command);
+    SCOPED_TRACE(item.Name);
+    const UINT id = CommandId(item.Name);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(Caption(menu, id), item.Caption);
+    EXPECT_EQ(ItemEnabled(menu, id), item.EnabledAtStart);
+    EXPECT_TRUE(CommandOf(id) == item.Command);
   }
+  EXPECT_EQ(CommandId("Game1"), 0u);
   EXPECT_TRUE(CommandOf(0) == nullptr);
   EXPECT_FALSE(ItemEnabled(menu, 999));
 
@@ -60,7 +63,7 @@ TEST(MainMenuTest, ItemsCaptionsShortcutsAndStartStates) {
   HMENU game = GetSubMenu(menu, 0);
   ASSERT_EQ(GetMenuItemCount(game), 7);
   EXPECT_TRUE(GetMenuState(game, 5, MF_BYPOSITION) & MF_SEPARATOR);
-  EXPECT_EQ(GetMenuItemID(game, 6), CmdExit1);
+  EXPECT_EQ(GetMenuItemID(game, 6), CommandId("Exit1"));
   DestroyMenu(menu);
 }
 
@@ -72,15 +75,15 @@ TEST(MainMenuTest, GameStatesSetItemsAndPauseCheck) {
   running.PauseChecked = true;
   running.QuitEnabled = true;
   ShowMenuState(menu, running);
-  EXPECT_FALSE(ItemEnabled(menu, CmdN1Playerstart1));
-  EXPECT_FALSE(ItemEnabled(menu, CmdN2Playerstart1));
-  EXPECT_TRUE(ItemEnabled(menu, CmdPause1));
-  EXPECT_TRUE(ItemEnabled(menu, CmdQuitgame1));
-  EXPECT_TRUE(GetMenuState(menu, CmdPause1, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(ItemEnabled(menu, CommandId("N1Playerstart1")));
+  EXPECT_FALSE(ItemEnabled(menu, CommandId("N2Playerstart1")));
+  EXPECT_TRUE(ItemEnabled(menu, CommandId("Pause1")));
+  EXPECT_TRUE(ItemEnabled(menu, CommandId("Quitgame1")));
+  EXPECT_TRUE(GetMenuState(menu, CommandId("Pause1"), MF_BYCOMMAND) & MF_CHECKED);
   ShowMenuState(menu, TGameMenuState{});
-  EXPECT_TRUE(ItemEnabled(menu, CmdN1Playerstart1));
-  EXPECT_FALSE(ItemEnabled(menu, CmdPause1));
-  EXPECT_FALSE(GetMenuState(menu, CmdPause1, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_TRUE(ItemEnabled(menu, CommandId("N1Playerstart1")));
+  EXPECT_FALSE(ItemEnabled(menu, CommandId("Pause1")));
+  EXPECT_FALSE(GetMenuState(menu, CommandId("Pause1"), MF_BYCOMMAND) & MF_CHECKED);
   DestroyMenu(menu);
 }
 
@@ -90,9 +93,9 @@ TEST(MainMenuTest, ShortcutKeys) {
   std::vector<ACCEL> keys(static_cast<size_t>(CopyAcceleratorTableW(table, nullptr, 0)));
   CopyAcceleratorTableW(table, keys.data(), static_cast<int>(keys.size()));
   const ACCEL expected[] = {
-      {FVIRTKEY, VK_F2, CmdN1Playerstart1}, {FVIRTKEY, VK_F3, CmdN2Playerstart1},
-      {FVIRTKEY, VK_F4, CmdPause1},         {FVIRTKEY | FCONTROL, 'Q', CmdQuitgame1},
-      {FVIRTKEY, VK_F1, CmdContents1},
+      {FVIRTKEY, VK_F2, static_cast<WORD>(CommandId("N1Playerstart1"))}, {FVIRTKEY, VK_F3, static_cast<WORD>(CommandId("N2Playerstart1"))},
+      {FVIRTKEY, VK_F4, static_cast<WORD>(CommandId("Pause1"))},         {FVIRTKEY | FCONTROL, 'Q', static_cast<WORD>(CommandId("Quitgame1"))},
+      {FVIRTKEY, VK_F1, static_cast<WORD>(CommandId("Contents1"))},
   };
   ASSERT_EQ(keys.size(), std::size(expected));
   for (size_t i = 0; i < keys.size(); ++i) {
