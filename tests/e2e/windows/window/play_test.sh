@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# play_test.sh -- pebblon.exe under Wine: the window "Pebblon <version>"
-# shows the star field one to one; F2 starts a game whose rocks, shielded
-# ship and status bar are on screen in the game's own colours; F4 pauses it
-# (the picture stands still, "Pause" written on it); Game > Exit ends it.
+# play_test.sh -- pebblon.exe under Wine: the window "Pebblon <version>",
+# with the program icon, shows the star field one to one; F2 starts a game
+# whose rocks, shielded ship and status bar are on screen in the game's own
+# colours; switching to another program pauses it ("Pause" on a picture
+# that stands still) and switching back does not resume it; F4 resumes and
+# pauses again; Game > Exit ends the program.
 # Usage: play_test.sh ASSETS_PICTURES_FOLDER
 source "$(dirname "$0")/../wine_e2e_lib.sh"
 PICTURES=${1:?give the folder of the pictures}
@@ -33,6 +35,11 @@ convert "$PICTURES/playfield.bmp" "$E2E_TMP/playfield.png"
 start_x
 start_game
 caption_is "$CAPTION" || fail "caption '$(caption)', not '$CAPTION'"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "$WIDTH" = 750 ] || fail "the window is $WIDTH pixels wide, not the playfield's 750"
+# Wine hands the window's icons to X: the program icon, 32 x 32, and its small form.
+xprop -id "$WID" _NET_WM_ICON >"$E2E_TMP/icon.txt" 2>&1 || true
+grep -q 'Icon (32 x 32)' "$E2E_TMP/icon.txt" || fail "no 32 x 32 icon on the window: $(head -c 200 "$E2E_TMP/icon.txt")"
 # The playfield: the 750 x 450 pixels above the 33-pixel status bar at the
 # bottom of the client area (the first start has the one-to-one size).
 shot_field() { shot_window "$1" 0 -483 750 450; }
@@ -69,17 +76,44 @@ gray=$(count_colour "$E2E_TMP/bar.png" '#808080')
   fail "status bar colours: navy $navy, purple $purple, maroon $maroon, gray $gray"
 pass "status bar: navy $navy, purple $purple, maroon $maroon, gray $gray pixels"
 
-# F4: the game holds; "Pause" in yellow on the field, and nothing moves.
+# Yellow pixels on the field now: "Pause" (or a missile or two).
+yellow_now() { shot_field "$E2E_TMP/now.png"; count_colour "$E2E_TMP/now.png" '#FFFF00'; }
+paused_shown() { [ "$(yellow_now)" -ge 50 ]; }
+# Whether the field stands still for a second.
+stands_still() {
+  shot_field "$E2E_TMP/still1.png"
+  sleep 1
+  shot_field "$E2E_TMP/still2.png"
+  [ "$(compare -metric AE "$E2E_TMP/still1.png" "$E2E_TMP/still2.png" null: 2>&1)" = 0 ]
+}
+
+# Another program takes the focus: the game pauses itself.
+xmessage -geometry +0+0 "another program" 2>/dev/null &
+other=$!
+wait_until 20 eval 'xdotool search --name "^xmessage\$" >/dev/null 2>&1' || fail "the other program's window did not appear"
+xdotool windowfocus "$(xdotool search --name '^xmessage$' | head -n1)"
+wait_until 10 paused_shown || fail "switching to another program did not pause the game"
+stands_still || fail "the field still changes after switching away"
+pass "switching to another program pauses the game"
+kill "$other"
+wait "$other" 2>/dev/null || true
+# Back to the game. Without a window manager Wine takes the focus back only
+# from a click (it waits for the manager's WM_TAKE_FOCUS otherwise); the
+# click lands on the playfield, where it does nothing.
+focus_game
+xdotool mousemove --window "$WID" 375 200 click 1
+sleep 1
+paused_shown && stands_still || fail "switching back resumed the game"
+pass "switching back keeps the game paused"
+
+# F4 resumes (the field is restored and moves) and pauses again.
 xdotool key F4
-sleep 1
-shot_field "$E2E_TMP/pause1.png"
-sleep 1
-shot_field "$E2E_TMP/pause2.png"
-yellow=$(count_colour "$E2E_TMP/pause1.png" '#FFFF00')
-[ "$yellow" -ge 50 ] || fail "no 'Pause' on the field after F4 ($yellow yellow pixels)"
-moved=$(compare -metric AE "$E2E_TMP/pause1.png" "$E2E_TMP/pause2.png" null: 2>&1) || true
-[ "$moved" = 0 ] || fail "the field still changes while paused ($moved pixels)"
-pass "F4 pauses: $yellow yellow pixels, the field stands still"
+wait_until 10 eval '! paused_shown' || fail "F4 did not resume the game"
+wait_frames 5 || fail "the game does not play after F4"
+xdotool key F4
+wait_until 10 paused_shown || fail "F4 did not pause the game"
+stands_still || fail "the field still changes after F4"
+pass "F4 resumes and pauses: $(yellow_now) yellow pixels on a field that stands still"
 
 close_game 20
 [ "$EXIT_RC" = 0 ] || fail "pebblon.exe ended with $EXIT_RC"
