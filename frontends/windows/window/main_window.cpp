@@ -103,6 +103,12 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ::ShowWindow(Window, SW_HIDE);
       if (Program == nullptr) EndProgram();
       return 0;
+    case WM_ENDSESSION:
+      // Windows is shutting down or the user logs off: the process may end
+      // as soon as this returns, so the close steps (the settings saved)
+      // run now.
+      if (wParam != FALSE && Program != nullptr) Program->FormClose();
+      return 0;
     default:
       break;
   }

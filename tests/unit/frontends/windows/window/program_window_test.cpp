@@ -112,5 +112,15 @@ TEST_F(ProgramWindowTest, ClosingSavesTheStateEndsTheLoopAndHides) {
   EXPECT_NE(std::find(Log.begin(), Log.end(), "close dialogs"), Log.end());
 }
 
+TEST_F(ProgramWindowTest, SessionEndRunsTheCloseStepsOnce) {
+  Start();
+  SendMessageW(Form.Handle(), WM_ENDSESSION, FALSE, 0);  // the end was called off
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "close dialogs"), 0);
+  SendMessageW(Form.Handle(), WM_ENDSESSION, TRUE, 0);
+  SendMessageW(Form.Handle(), WM_CLOSE, 0, 0);  // and a close after it saves nothing twice
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "close dialogs"), 1);
+  EXPECT_GE(Ended, 1);
+}
+
 }  // namespace
 }  // namespace pebblon
