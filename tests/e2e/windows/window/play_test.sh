@@ -118,3 +118,10 @@ pass "F4 resumes and pauses: $(yellow_now) yellow pixels on a field that stands 
 close_game 20
 [ "$EXIT_RC" = 0 ] || fail "pebblon.exe ended with $EXIT_RC"
 pass "Game > Exit ended the game (exit code 0, ${EXIT_MS} ms)"
+# The close stored the window as it was: the one-to-one client area with
+# its frame and menu bar around it, not maximised.
+width=$(reg_query FormWidth)
+height=$(reg_query FormHeight)
+[ "$(reg_query FormMaximized)" = 0 ] && [ "${width:-0}" -ge 750 ] && [ "${height:-0}" -ge 483 ] ||
+  fail "stored window: FormWidth '$width', FormHeight '$height', FormMaximized '$(reg_query FormMaximized)'"
+pass "the close stored the window's size ${width} x ${height}, not maximised"
