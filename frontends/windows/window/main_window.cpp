@@ -231,7 +231,15 @@ void TMainWindow::ShowNormal() {
   if (IsZoomed(Window) || IsIconic(Window)) ::ShowWindow(Window, SW_RESTORE);
 }
 
-bool TMainWindow::Maximized() const { return IsZoomed(Window) != FALSE; }
+bool TMainWindow::Maximized() const {
+  if (IsZoomed(Window)) return true;
+  // Minimised from the maximised state: it comes back maximised, and is
+  // stored so.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  return IsIconic(Window) && GetWindowPlacement(Window, &placement) &&
+         (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
+}
 
 void TMainWindow::ShowWindow(bool maximized) {
   // Centred in the free area of its screen, at the size it was given.

@@ -72,6 +72,11 @@ TEST_F(MainWindowTest, ShowWindowCentresAndMaximises) {
   EXPECT_NEAR((outer.top + outer.bottom) / 2, (work.top + work.bottom) / 2, 1);
   ::ShowWindow(Form.Handle(), SW_MAXIMIZE);
   EXPECT_TRUE(Form.Maximized());
+  // Minimised from there it still counts as maximised: it comes back so.
+  ::ShowWindow(Form.Handle(), SW_MINIMIZE);
+  EXPECT_TRUE(Form.Maximized());
+  ::ShowWindow(Form.Handle(), SW_RESTORE);
+  EXPECT_TRUE(Form.Maximized());
   Form.ShowNormal();
   EXPECT_FALSE(Form.Maximized());
   GetWindowRect(Form.Handle(), &outer);
