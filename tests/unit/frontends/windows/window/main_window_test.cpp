@@ -83,6 +83,33 @@ TEST_F(MainWindowTest, ShowWindowCentresAndMaximises) {
   EXPECT_EQ(outer.right - outer.left, 400);
 }
 
+TEST_F(MainWindowTest, ChangedRectanglesRepaintOnlyWhereTheyAreShown) {
+  // One and a half times the size (it fits the test's screen).
+  Form.ResizeWindow(Form.OuterSize({PlayfieldWidth * 3 / 2, PlayfieldHeight * 3 / 2 + StatusBarHeight}));
+  Form.ShowWindow(false);
+  RECT client{};
+  GetClientRect(Form.Handle(), &client);
+  ASSERT_EQ(client.right, PlayfieldWidth * 3 / 2);
+  UpdateWindow(Form.Handle());
+  const TRect changed[] = {{100, 50, 27, 27}, {700, 400, 13, 13}};
+  Form.ShowChanged(changed);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(Form.Handle(), &update, FALSE));
+  // Both rectangles scaled (150, 75 to 1070, 620), a pixel or so to spare.
+  EXPECT_LE(update.left, 150);
+  EXPECT_GE(update.left, 145);
+  EXPECT_LE(update.top, 75);
+  EXPECT_GE(update.top, 70);
+  EXPECT_GE(update.right, 1070);
+  EXPECT_GE(update.bottom, 620);
+  EXPECT_LE(update.bottom, PlayfieldHeight * 3 / 2);  // the status bar is left alone
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(Form.Handle(), region, FALSE);
+  EXPECT_TRUE(PtInRegion(region, 170, 95));
+  EXPECT_FALSE(PtInRegion(region, 600, 400));  // between the two: not repainted
+  DeleteObject(region);
+}
+
 TEST_F(MainWindowTest, CloseWithoutProgramEndsTheLoopAndHides) {
   Form.ShowWindow(false);
   SendMessageW(Form.Handle(), WM_CLOSE, 0, 0);
