@@ -23,21 +23,6 @@
 
 namespace {
 
-// The folder the program file lies in, with its trailing backslash.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
 HICON LoadProgramIcon(HINSTANCE instance, int sizeMetric) {
   const int size = GetSystemMetrics(sizeMetric);
   return static_cast<HICON>(
@@ -86,7 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetRaisedWindow(application, form.Handle());
   renderer.SetRepaintHandler([&form, &renderer] { form.ShowChanged(renderer.Changed()); });
   TWinInput input(form.Handle());
-  TWinDialogs dialogs(instance, form.Handle(), ProgramFolder() + WinHelpFileName);
+  TWinDialogs dialogs(instance, form.Handle(), HelpFileBesideProgram());
   // Measurement only: absent unless PEBBLON_FRAME_LOG is set; it outlives the program.
   const std::unique_ptr<TFrameLog> frameLog = OpenWinFrameLog(clock);
   TProgram program(TProgramParts{form, dialogs, input, clock, renderer, [] { return OpenRegistryStore(); },
