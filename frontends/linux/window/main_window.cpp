@@ -90,25 +90,9 @@ void TForm1::BuildPlayfield() {
 }
 
 void TForm1::ConnectMenu() {
-  using TCommand = void (TProgram::*)();
-  const std::pair<QAction*, TCommand> commands[] = {
-      {N1Playerstart1, &TProgram::N1Playerstart1Click},
-      {N2Playerstart1, &TProgram::N2Playerstart1Click},
-      {Pause1, &TProgram::Pause1Click},
-      {Quitgame1, &TProgram::Quitgame1Click},
-      {Highscores1, &TProgram::Highscores1Click},
-      {Exit1, &TProgram::Exit1Click},
-      {Keyboard1, &TProgram::Keyboard1Click},
-      {Joystick1, &TProgram::Joystick1Click},
-      {Sound1, &TProgram::Sound1Click},
-      {Defaultwindowsize1, &TProgram::Defaultwindowsize1Click},
-      {Contents1, &TProgram::Contents1Click},
-      {About1, &TProgram::About1Click},
-  };
-  for (const auto& [item, command] : commands) {
-    connect(item, &QAction::triggered, this,
-            [program = ProgramObj.get(), command = command] { (program->*command)(); });
-  }
+  ForEachMenuCommand(*this, [this](QAction* item, TProgramCommand command) {
+    connect(item, &QAction::triggered, this, [program = ProgramObj.get(), command] { (program->*command)(); });
+  });
 }
 
 void TForm1::SetCaption(const std::string& caption) {
