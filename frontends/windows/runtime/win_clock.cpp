@@ -48,9 +48,19 @@ void TWinClock::PumpMessages(uint32_t wakeAtMs) {
   if (DispatchPending(giveUpAtMs) == 0) {
     const int32_t sleepMs = MsUntil(wakeAtMs, Now());
     if (sleepMs > 0) {
-      // MWMO_INPUTAVAILABLE: wakes for input already in the queue too, not
-      // only for what arrives after the last look.
-      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(sleepMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      // A timed sleep ends up to a millisecond after its time (Wine's about
+      // 0.7 ms more), and every 40 ms frame would be that much longer: sleep
+      // to the millisecond before, then give the processor away until the
+      // wake time or a message comes. MWMO_INPUTAVAILABLE: wakes for input
+      // already in the queue too, not only for what arrives after the last look.
+      if (sleepMs > 1) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(sleepMs - 1), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
+      }
+      MSG message;
+      while (MsUntil(wakeAtMs, Now()) > 0 && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        SwitchToThread();
+      }
       DispatchPending(giveUpAtMs);
     }
   }
