@@ -44,6 +44,19 @@ done
 ! key_exists 'HKLM\Software\Quillfen\Pebblon' || fail "the installer wrote the game's key name under HKLM"
 pass "the silent install puts the programs, the help, the Start-menu entries and the Add/Remove entry in place"
 
+# Installing again (a new release over the old one) first runs the
+# installed uninstaller, silently; a complete install must come out of it.
+timeout 180 "$WINE" "$setup" /S >"$E2E_TMP/setup2.out" 2>&1 || fail "the second install failed ($?)"
+for f in pebblon.exe clearscores.exe pebblon.html Uninstall.exe; do
+  [ -f "$install_dir/$f" ] || fail "no $f after installing again: $(ls "$install_dir" 2>&1)"
+done
+for f in Pebblon.lnk "Pebblon Help.lnk" Uninstall.lnk; do
+  [ -f "$menu_dir/$f" ] || fail "no Start-menu entry $f after installing again: $(ls "$menu_dir" 2>&1)"
+done
+[ "$(key_value "$uninstall_key" DisplayName)" = Pebblon ] || fail "no Add/Remove programs entry after installing again"
+[ "$(reg_dump)" = "$before" ] || fail "installing again changed the player's settings: $(reg_dump | tr '\n' ' ')"
+pass "installing again over the install leaves a complete install"
+
 # The game as its Start-menu entry starts it: the shell opens the shortcut
 # and returns (Wine's start does not wait for a shortcut's program), so the
 # game is found by its window, whose X property names its process.

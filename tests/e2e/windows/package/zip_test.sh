@@ -35,7 +35,7 @@ wait_until 60 eval 'xdotool search --onlyvisible --name "^Pebblon\$" >/dev/null 
   fail "clearscores showed no box"
 running "$tool" || fail "clearscores ended without a box"
 box=$(xdotool search --onlyvisible --name '^Pebblon$' | head -n1)
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key --window "$box" Escape
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null || true
+xdotool key Escape
 wait_exit "$tool" 20 || fail "clearscores did not end after Escape"
 pass "the unpacked clearscores asks and ends"
