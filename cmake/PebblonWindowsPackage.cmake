@@ -52,11 +52,13 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Pebblon)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Pebblon Install")
 set(CPACK_NSIS_PACKAGE_NAME Pebblon)
 set(CPACK_NSIS_DISPLAY_NAME Pebblon)
-# Start menu: the game and its help (besides CPack's "Uninstall").
+# Start menu: the game and its help (besides CPack's "Uninstall"). No "Run
+# Pebblon" on the last page: started by the elevated installer, the game
+# would run as the administrator who approved it, and keep its settings in
+# that account's registry.
 set(CPACK_PACKAGE_EXECUTABLES pebblon Pebblon)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_MENU_LINKS pebblon.html "Pebblon Help")
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN pebblon.exe)
 # Add/Remove programs shows the game's own icon (its .exe's icon resource).
 set(CPACK_NSIS_INSTALLED_ICON_NAME pebblon.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
