@@ -35,6 +35,11 @@ done
 for f in Pebblon.lnk "Pebblon Help.lnk" Uninstall.lnk; do
   [ -f "$menu_dir/$f" ] || fail "no Start-menu entry $f: $(ls "$menu_dir" 2>&1)"
 done
+# A shortcut holds its target's full path (in its ANSI link information); the
+# game's entry is started below.
+lnk_leads_to() { strings "$menu_dir/$1" | grep -xF "C:\\Program Files\\Pebblon\\$2" >/dev/null; }
+lnk_leads_to "Pebblon Help.lnk" pebblon.html || fail "the Start menu's help entry does not open the installed pebblon.html"
+lnk_leads_to Uninstall.lnk Uninstall.exe || fail "the Start menu's Uninstall entry does not run the uninstaller"
 [ "$(key_value "$uninstall_key" DisplayName)" = Pebblon ] &&
   [ "$(key_value "$uninstall_key" DisplayVersion)" = "$PEBBLON_VERSION" ] ||
   fail "no Add/Remove programs entry: $("$WINE" reg query "$uninstall_key" 2>&1 | tr -d '\r')"
