@@ -66,8 +66,9 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
 # with /S), so that no file of the old one stays behind.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The installer and uninstaller are 64-bit programs like the game: CPack's
-# script asks for no target, and makensis' default, a 32-bit stub, would not
-# run on a 64-bit-only system (nor under a Wine without its 32-bit half).
+# script asks for no target, and makensis' default, a 32-bit stub, needs the
+# 32-bit half of Windows (WoW64), which a Wine with only wine64, as here,
+# lacks.
 # (Not as a makensis -X argument: cpack splits its arguments at spaces.)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # The installer's icon is the game's once the assets hold it as an .ico;
