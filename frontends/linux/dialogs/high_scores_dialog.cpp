@@ -25,9 +25,8 @@ void SetTextColour(QLabel& label, const QColor& colour) {
 
 THSForm::THSForm(const THighScoreTable& table, QWidget* parent)
     : TSettingsDialog(QStringLiteral("High Scores"), 306, 289, parent), Table(table) {
-  static constexpr std::array<const char*, 4> Headers = {"Rank", "Score", "Round", "Name"};
   for (int column = 0; column < 4; ++column) {
-    const char* caption = Headers[static_cast<size_t>(column)];
+    const char* caption = HighScoreHeaders[static_cast<size_t>(column)];
     QLabel* header = MakeCell(caption, 0, column, QString::fromLatin1(caption));
     header->setObjectName(QStringLiteral("Header%1").arg(column + 1));
     QFont bold = header->font();
@@ -70,7 +69,7 @@ QLabel* THSForm::MakeCell(const char* name, int line, int column, const QString&
 void THSForm::FormShow() {
   for (size_t i = 0; i < Table.size(); ++i) {
     const THighScoreEntry& entry = Table[i];
-    ScoreCells[i]->setText(QString::number(entry.Score) + QLatin1Char(' '));
+    ScoreCells[i]->setText(QString::fromStdString(ScoreCellText(entry.Score)));
     RoundCells[i]->setText(QString::number(entry.Round));
     NameCells[i]->setText(QString::fromStdString(entry.Name));
   }
@@ -80,8 +79,8 @@ void THSForm::FormShow() {
 std::optional<std::string> AskHighScoreName(QWidget* parent, int32_t player,
                                             const std::string& name) {
   QInputDialog prompt(parent);
-  prompt.setWindowTitle(QStringLiteral("High Score!"));
-  prompt.setLabelText(QStringLiteral("Player %1, enter your name:").arg(player));
+  prompt.setWindowTitle(QString::fromLatin1(NamePromptTitle));
+  prompt.setLabelText(QString::fromStdString(NamePromptText(player)));
   prompt.setInputMode(QInputDialog::TextInput);
   prompt.setTextValue(QString::fromStdString(name));
   // The input box selects its whole text when it shows, so typing replaces

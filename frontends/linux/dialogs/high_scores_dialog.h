@@ -3,6 +3,7 @@
 #pragma once
 
 #include "high_score_table.h"
+#include "high_score_texts.h"
 #include "settings_dialog.h"
 
 #include <array>
@@ -47,8 +48,5 @@ class THSForm : public TSettingsDialog {
 // Cancel.
 std::optional<std::string> AskHighScoreName(QWidget* parent, int32_t player,
                                             const std::string& name);
-
-// The edit field's limit; the table keeps the first MaxNameLength characters.
-constexpr int MaxTypedNameLength = 255;
 
 }  // namespace pebblon

@@ -8,7 +8,6 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace pebblon {
 
@@ -42,8 +41,6 @@ TJSForm::TJSForm(TControlSettings& controls, QWidget* parent)
 }
 
 TJSForm::TGroup TJSForm::MakeGroup(QGroupBox& box) {
-  static constexpr std::array<const char*, ItemCount> Captions = {"None", "Joystick #1",
-                                                                  "Joystick #2"};
   TGroup group{};
   // Three items spread evenly inside the frame, below its caption, as a
   // radio group lays them out; the style says where the inside begins.
@@ -51,7 +48,7 @@ TJSForm::TGroup TJSForm::MakeGroup(QGroupBox& box) {
   column->setContentsMargins(8, 2, 8, 4);
   column->setSpacing(0);
   for (int32_t item = 0; item < ItemCount; ++item) {
-    auto* button = new QRadioButton(QString::fromLatin1(Captions[static_cast<size_t>(item)]), &box);
+    auto* button = new QRadioButton(QString::fromLatin1(JoystickItems[static_cast<size_t>(item)]), &box);
     column->addWidget(button);
     group[static_cast<size_t>(item)] = button;
   }
@@ -60,7 +57,7 @@ TJSForm::TGroup TJSForm::MakeGroup(QGroupBox& box) {
 }
 
 void TJSForm::Select(const TGroup& group, int32_t choice) {
-  group[static_cast<size_t>(std::clamp(choice, 0, ItemCount - 1))]->setChecked(true);
+  group[static_cast<size_t>(JoystickItem(choice))]->setChecked(true);
 }
 
 int32_t TJSForm::Selected(const TGroup& group, int32_t current) {

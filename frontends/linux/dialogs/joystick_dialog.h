@@ -3,7 +3,7 @@
 #pragma once
 
 #include "settings_dialog.h"
-#include "game_settings.h"
+#include "control_dialog_rules.h"
 
 
 #include <array>
@@ -30,7 +30,7 @@ class TJSForm : public TSettingsDialog {
   void Button1Click();
 
  private:
-  static constexpr int32_t ItemCount = 3;
+  static constexpr int32_t ItemCount = JoystickItemCount;
   using TGroup = std::array<QRadioButton*, ItemCount>;
 
   static TGroup MakeGroup(QGroupBox& box);

@@ -6,26 +6,26 @@
 #include <QProxyStyle>
 #include <QPushButton>
 
-#include "key_code_table.h"
+#include "control_dialog_rules.h"
 
 namespace pebblon {
 
 namespace {
 
-struct TRowLayout {
-  const char* Label;
+// The Qt names of each row's list and "Default" button, in KeyboardRows' order.
+struct TRowNames {
   const char* ListName;
   const char* ButtonName;
-  int32_t DefaultRow;  // row of KeyCodeTable the "Default" button selects
 };
 
-constexpr std::array<TRowLayout, 5> Rows = {{
-    {"Fire:", "ComboBox1", "Button1", 3},        // Ctrl
-    {"Thrust:", "ComboBox2", "Button2", 10},     // Up Arrow
-    {"Left turn:", "ComboBox3", "Button3", 9},   // Left Arrow
-    {"Right turn:", "ComboBox4", "Button4", 11}, // Right Arrow
-    {"Hyperspace:", "ComboBox5", "Button6", 4},  // Spacebar
+constexpr std::array<TRowNames, 5> Rows = {{
+    {"ComboBox1", "Button1"},
+    {"ComboBox2", "Button2"},
+    {"ComboBox3", "Button3"},
+    {"ComboBox4", "Button4"},
+    {"ComboBox5", "Button6"},
 }};
+static_assert(Rows.size() == KeyboardRows.size());
 
 constexpr int32_t FirstRowY = 16;
 constexpr int32_t RowStep = 32;
@@ -49,10 +49,10 @@ TKBForm::TKBForm(TControlSettings& controls, QWidget* parent)
     : TSettingsDialog(QStringLiteral("Keyboard Settings"), 358, 233, parent), Controls(controls) {
 
   for (int32_t row = 0; row < RowCount; ++row) {
-    const TRowLayout& layout = Rows[static_cast<size_t>(row)];
+    const TRowNames& layout = Rows[static_cast<size_t>(row)];
     const int32_t y = FirstRowY + row * RowStep;
 
-    auto* label = new QLabel(QString::fromLatin1(layout.Label), this);
+    auto* label = new QLabel(QString::fromLatin1(KeyboardRows[static_cast<size_t>(row)].Label), this);
     label->move(16, y + 8);
     label->adjustSize();
 
@@ -88,23 +88,14 @@ TKBForm::TKBForm(TControlSettings& controls, QWidget* parent)
   connect(Button5, &QPushButton::clicked, this, &TKBForm::Button5Click);
 }
 
-uint16_t& TKBForm::Setting(int32_t row) {
-  switch (row) {
-    case 0: return Controls.FireKey;
-    case 1: return Controls.ThrustKey;
-    case 2: return Controls.LeftKey;
-    case 3: return Controls.RightKey;
-    default: return Controls.HyperSpaceKey;
-  }
-}
-
 void TKBForm::SelectDefault(int32_t row) {
-  Lists[static_cast<size_t>(row)]->setCurrentIndex(Rows[static_cast<size_t>(row)].DefaultRow);
+  Lists[static_cast<size_t>(row)]->setCurrentIndex(KeyboardRows[static_cast<size_t>(row)].DefaultRow);
 }
 
 void TKBForm::FormShow() {
   for (int32_t row = 0; row < RowCount; ++row) {
-    if (const std::optional<int32_t> index = KeyCodeRow(Setting(row))) {
+    if (const std::optional<int32_t> index =
+            KeyCodeRow(Controls.*KeyboardRows[static_cast<size_t>(row)].Setting)) {
       Lists[static_cast<size_t>(row)]->setCurrentIndex(*index);
     }
   }
@@ -119,10 +110,8 @@ void TKBForm::Button6Click() { SelectDefault(4); }
 
 void TKBForm::Button5Click() {
   for (int32_t row = 0; row < RowCount; ++row) {
-    const int index = Lists[static_cast<size_t>(row)]->currentIndex();
-    // A key from an edited store that the table does not hold shows no
-    // selection; keep it rather than store a made-up key.
-    if (index >= 0 && index < KeyCodeCount) Setting(row) = KeyCodeTable[static_cast<size_t>(index)].Code;
+    TakeSelectedKey(Controls, KeyboardRows[static_cast<size_t>(row)],
+                    Lists[static_cast<size_t>(row)]->currentIndex());
   }
   accept();
 }

@@ -38,8 +38,6 @@ class TKBForm : public TSettingsDialog {
  private:
   static constexpr int32_t RowCount = 5;
 
-  // The setting each row edits, in row order: fire, thrust, left, right, hyperspace.
-  uint16_t& Setting(int32_t row);
   void SelectDefault(int32_t row);
 
   TControlSettings& Controls;

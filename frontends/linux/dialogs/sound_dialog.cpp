@@ -1,7 +1,7 @@
 // sound_dialog.cpp -- the Sound Effects dialog's layout and rules.
 #include "sound_dialog.h"
 
-#include "host.h"
+#include "sound_dialog_rules.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,22 +12,21 @@ namespace pebblon {
 
 namespace {
 
-struct TRowLayout {
+// The Qt names of each row's check box and "Test" button, in SoundRows'
+// order; each row's check box sits 8 pixels below its button's top.
+struct TRowNames {
   const char* CheckName;
-  const char* Caption;
-  int32_t CheckWidth;
   const char* ButtonName;
-  TSoundEffectId Effect;
 };
 
-// Rows from the top; each row's check box sits 8 pixels below its button's top.
-constexpr std::array<TRowLayout, 5> Rows = {{
-    {"PhaserSounds", "Phaser sounds", 121, "Button2", sePhaser},
-    {"CrashSounds", "Crash sounds", 105, "Button3", seCrash},
-    {"ThrustSounds", "Thrust sounds", 113, "Button4", seThrust},
-    {"HyperSounds", "Hyperspace sounds", 153, "Button5", seHyperspace},
-    {"BonusSounds", "Bonus sounds", 121, "Button6", seBonus},
+constexpr std::array<TRowNames, 5> Rows = {{
+    {"PhaserSounds", "Button2"},
+    {"CrashSounds", "Button3"},
+    {"ThrustSounds", "Button4"},
+    {"HyperSounds", "Button5"},
+    {"BonusSounds", "Button6"},
 }};
+static_assert(Rows.size() == SoundRows.size());
 
 constexpr int32_t FirstButtonY = 16;
 constexpr int32_t RowStep = 32;
@@ -39,12 +38,13 @@ TSoundForm::TSoundForm(TSoundSettings& sound, TSoundEffects& effects, QWidget* p
       Sound(sound),
       Effects(effects) {
   for (size_t row = 0; row < Rows.size(); ++row) {
-    const TRowLayout& layout = Rows[row];
+    const TRowNames& layout = Rows[row];
+    const TSoundRow& rules = SoundRows[row];
     const int32_t buttonY = FirstButtonY + static_cast<int32_t>(row) * RowStep;
 
-    auto* check = new QCheckBox(QString::fromLatin1(layout.Caption), this);
+    auto* check = new QCheckBox(QString::fromLatin1(rules.Caption), this);
     check->setObjectName(QString::fromLatin1(layout.CheckName));
-    check->setGeometry(16, buttonY + 8, layout.CheckWidth, 17);
+    check->setGeometry(16, buttonY + 8, rules.CheckWidth, 17);
     Switches[row] = check;
 
     auto* test = new QPushButton(QStringLiteral("Test"), this);
@@ -53,7 +53,7 @@ TSoundForm::TSoundForm(TSoundSettings& sound, TSoundEffects& effects, QWidget* p
     // Enter belongs to "Ok": a "Test" button answers a click or Space only,
     // so Enter on a switch or the slider never plays an effect instead.
     test->setAutoDefault(false);
-    const TSoundEffectId effect = layout.Effect;
+    const TSoundEffectId effect = rules.Effect;
     connect(test, &QPushButton::clicked, this, [this, effect] { Effects.SoundEffect(effect); });
   }
 
@@ -64,7 +64,7 @@ TSoundForm::TSoundForm(TSoundSettings& sound, TSoundEffects& effects, QWidget* p
 
   TrackBar1 = new QSlider(Qt::Horizontal, this);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-  TrackBar1->setRange(0, 10);
+  TrackBar1->setRange(0, VolumeSliderMax);
   TrackBar1->setSingleStep(1);
   TrackBar1->setPageStep(2);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
@@ -81,33 +81,27 @@ TSoundForm::TSoundForm(TSoundSettings& sound, TSoundEffects& effects, QWidget* p
 }
 
 void TSoundForm::FormShow() {
-  const TSoundSwitches& on = Sound.Switches;
-  const std::array<bool, EffectCount> states = {on.PhaserSounds, on.CrashSounds, on.ThrustSounds,
-                                                on.HyperSpaceSounds, on.BonusSounds};
-  for (size_t row = 0; row < EffectCount; ++row) Switches[row]->setChecked(states[row]);
+  for (size_t row = 0; row < EffectCount; ++row)
+    Switches[row]->setChecked(Sound.Switches.*SoundRows[row].Switch);
   {
     // The step runs exactly once below, whether or not the position changes.
     const QSignalBlocker quiet(TrackBar1);
-    TrackBar1->setValue(Sound.SoundVolume / 10);  // the slider keeps it within 0..10
+    TrackBar1->setValue(VolumeSliderPosition(Sound.SoundVolume));
   }
   TrackBar1Change();
   Button1->setFocus();
 }
 
 void TSoundForm::TrackBar1Change() {
-  const int32_t volume = TrackBar1->value() * 10;
-  Panel1->setText(QStringLiteral("Volume: %1%").arg(volume));
-  Sound.SoundVolume = volume;
+  const int32_t position = TrackBar1->value();
+  Panel1->setText(QString::fromStdString(VolumeText(position)));
+  Sound.SoundVolume = SliderVolume(position);
   Effects.ApplyVolume(Sound.SoundVolume);
 }
 
 void TSoundForm::Button1Click() {
-  TSoundSwitches& on = Sound.Switches;
-  on.PhaserSounds = Switches[0]->isChecked();
-  on.CrashSounds = Switches[1]->isChecked();
-  on.ThrustSounds = Switches[2]->isChecked();
-  on.HyperSpaceSounds = Switches[3]->isChecked();
-  on.BonusSounds = Switches[4]->isChecked();
+  for (size_t row = 0; row < EffectCount; ++row)
+    Sound.Switches.*SoundRows[row].Switch = Switches[row]->isChecked();
   accept();
 }
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include <cstring>
 #include <functional>
 
 namespace pebblon {
@@ -36,14 +35,6 @@ class TLinkLabel : public QLabel {
 
 }  // namespace
 
-QString WebAddressCaption(const QString& address) {
-  QString caption = address;
-  for (const char* scheme : {"https://", "http://"})
-    if (caption.startsWith(scheme)) caption.remove(0, static_cast<int>(std::strlen(scheme)));
-  if (caption.endsWith('/')) caption.chop(1);
-  return caption;
-}
-
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutForm");
   setWindowTitle("About");
@@ -66,7 +57,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Label1->setGeometry(129, 80, 86, 16);
   Label1->setFont(PixelFont("MS Sans Serif", 13, true));
 
-  Label4 = new TLinkLabel(WebAddressCaption(MakerWebAddress), this, [this] { Label4Click(); });
+  Label4 = new TLinkLabel(QString::fromStdString(WebAddressCaption(MakerWebAddress)), this, [this] { Label4Click(); });
   Label4->setObjectName("Label4");
   Label4->setGeometry(98, 144, 147, 16);
   QFont link = font();

@@ -1,6 +1,8 @@
 // about_box.h -- TAboutForm: the program's name, version and the maker's web address.
 #pragma once
 
+#include "about_text.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -8,9 +10,6 @@ class QLabel;
 class QPushButton;
 
 namespace pebblon {
-
-// The maker's web page, opened by the link label (one place for it).
-inline constexpr const char* MakerWebAddress = "https://www.quillfen.example/";
 
 class TAboutForm : public QDialog {
   Q_OBJECT
@@ -33,8 +32,5 @@ class TAboutForm : public QDialog {
  private:
   void Label4Click();
 };
-
-// The link label's caption: the address without its scheme and final slash.
-QString WebAddressCaption(const QString& address);
 
 }  // namespace pebblon
