@@ -141,4 +141,67 @@ std::vector<uint8_t> EncodeBmp(const TIndexedImage& image) {
   return b;
 }
 
+std::vector<uint8_t> EncodeIco(const TIndexedImage& image) {
+  constexpr int32_t MostIconSide = 256;
+  if (image.Width > MostIconSide || image.Height > MostIconSide || EncodeBmp(image).empty()) return {};
+  const bool fourBits = image.Colours.size() <= 16;
+  const uint16_t bits = fourBits ? 4 : 8;
+  const uint32_t tableSize = fourBits ? 16 : 256;
+  const auto width = static_cast<uint32_t>(image.Width);
+  const auto height = static_cast<uint32_t>(image.Height);
+  const uint32_t colourStride = (width * bits + 31) / 32 * 4;
+  const uint32_t maskStride = (width + 31) / 32 * 4;
+  const uint32_t pixelBytes = (colourStride + maskStride) * height;
+  const uint32_t imageBytes = InfoHeaderSize + 4 * tableSize + pixelBytes;
+  constexpr uint32_t ImageAt = 6 + 16;  // after the directory of one entry
+
+  std::vector<uint8_t> b;
+  b.reserve(ImageAt + imageBytes);
+  Put16(b, 0);  // reserved
+  Put16(b, 1);  // an icon, not a cursor
+  Put16(b, 1);  // one picture
+  b.push_back(static_cast<uint8_t>(width % 256));  // 0 stands for 256
+  b.push_back(static_cast<uint8_t>(height % 256));
+  b.push_back(static_cast<uint8_t>(fourBits ? 16 : 0));
+  b.push_back(0);  // reserved
+  Put16(b, 1);     // planes
+  Put16(b, bits);
+  Put32(b, imageBytes);
+  Put32(b, ImageAt);
+  // The picture: a DIB whose height counts the colour rows and the mask's.
+  Put32(b, InfoHeaderSize);
+  Put32(b, width);
+  Put32(b, 2 * height);
+  Put16(b, 1);
+  Put16(b, bits);
+  Put32(b, 0);  // no compression
+  Put32(b, pixelBytes);
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 0);  // the whole table is used
+  Put32(b, 0);
+  for (uint32_t i = 0; i < tableSize; ++i) {
+    const uint32_t colour = i < image.Colours.size() ? image.Colours[i] : 0;
+    b.push_back(static_cast<uint8_t>(colour));
+    b.push_back(static_cast<uint8_t>(colour >> 8));
+    b.push_back(static_cast<uint8_t>(colour >> 16));
+    b.push_back(0);
+  }
+  for (uint32_t y = height; y-- > 0;) {  // rows bottom-up
+    const uint8_t* row = image.Pixels.data() + size_t{y} * width;
+    const size_t rowStart = b.size();
+    if (fourBits) {
+      for (uint32_t x = 0; x < width; x += 2) {
+        const uint8_t right = x + 1 < width ? row[x + 1] : 0;
+        b.push_back(static_cast<uint8_t>((row[x] << 4) | right));
+      }
+    } else {
+      b.insert(b.end(), row, row + width);
+    }
+    b.resize(rowStart + colourStride, 0);
+  }
+  b.resize(b.size() + size_t{maskStride} * height, 0);  // AND mask: every pixel opaque
+  return b;
+}
+
 }  // namespace pebblon

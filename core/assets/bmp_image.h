@@ -32,4 +32,10 @@ std::optional<TIndexedImage> DecodeBmp(std::span<const uint8_t> bytes, std::stri
 // too many colours, an index beyond the palette).
 std::vector<uint8_t> EncodeBmp(const TIndexedImage& image);
 
+// The image as a Windows icon file (.ico) holding this one picture, fully
+// opaque: 4 bits per pixel for up to 16 colours (its palette padded to 16),
+// 8 for more. Up to 256 x 256 pixels. Empty where EncodeBmp would be, or
+// for a larger picture.
+std::vector<uint8_t> EncodeIco(const TIndexedImage& image);
+
 }  // namespace pebblon

@@ -5,6 +5,20 @@
 
 namespace pebblon {
 
+std::array<TPanelSpan, PanelCount> PanelSpans(int32_t barWidth) {
+  int32_t fixed = 0;
+  for (const TPanelLayout& layout : PanelLayouts) fixed += layout.Width;
+  const int32_t rest = std::max(barWidth - 2 - fixed, 0);
+  std::array<TPanelSpan, PanelCount> spans;
+  int32_t left = 1;
+  for (size_t i = 0; i < PanelCount; ++i) {
+    const int32_t width = PanelLayouts[i].Width > 0 ? PanelLayouts[i].Width : rest;
+    spans[i] = {left, width};
+    left += width;
+  }
+  return spans;
+}
+
 TStatusPanels::TStatusPanels()
     : Looks{{{"Player 1", TPanelColour::Navy},
              {"0", TPanelColour::Purple},

@@ -13,6 +13,13 @@
 
 namespace pebblon {
 
+// The playfield's text font: "Times New Roman" (or what the system puts in
+// its place), regular, with a 27-pixel em as 20 points show at 96 dpi; the
+// front ends draw it without anti-aliasing, so the letters have the same
+// hard pixels at every window size.
+inline constexpr const char* PlayfieldFontFace = "Times New Roman";
+inline constexpr int32_t PlayfieldFontPixels = 27;
+
 // One line of text as the font draws it, without colour: a coverage mask
 // over the line's cell. The cell is Height rows tall, its top at the font's
 // ascent above the baseline; the pen starts at column 0 of the cell.

@@ -26,9 +26,9 @@ bool Save(const QImage& image, const QString& path) {
   return true;
 }
 
-// A game picture as the program reads it: an 8-bit BMP with the image's
-// own colour table, whatever its length.
-bool SaveBmp(const QImage& image, const QString& path) {
+// An 8-bit image with its own colour table, whatever its length, as the
+// asset files hold it.
+pebblon::TIndexedImage Indexed(const QImage& image) {
   pebblon::TIndexedImage indexed;
   if (image.format() == QImage::Format_Indexed8) {
     indexed.Width = image.width();
@@ -42,7 +42,10 @@ bool SaveBmp(const QImage& image, const QString& path) {
                   image.constScanLine(y), static_cast<size_t>(image.width()));
     }
   }
-  const std::vector<uint8_t> bytes = pebblon::EncodeBmp(indexed);
+  return indexed;
+}
+
+bool SaveBytes(const std::vector<uint8_t>& bytes, const QString& path) {
   QFile file(path);
   if (bytes.empty() || !file.open(QIODevice::WriteOnly) ||
       file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
@@ -53,6 +56,9 @@ bool SaveBmp(const QImage& image, const QString& path) {
   }
   return true;
 }
+
+// A game picture as the program reads it: an 8-bit BMP.
+bool SaveBmp(const QImage& image, const QString& path) { return SaveBytes(pebblon::EncodeBmp(Indexed(image)), path); }
 
 // The sprite as the game shows it, laid over `background` (for the sheets).
 QImage Composite(const QImage& image, const QImage& mask, QRgb background) {
@@ -170,6 +176,8 @@ int main(int argc, char** argv) {
   bool ok = SaveBmp(field, pictures + "/playfield.bmp");
   for (const TNamedPicture& strip : strips) ok = SaveBmp(strip.Image, pictures + "/" + strip.Name + ".bmp") && ok;
   ok = SaveBmp(MakeIcon(), pictures + "/icon.bmp") && ok;
+  // The same icon as the Windows program's resource (its .rc names this file).
+  ok = SaveBytes(pebblon::EncodeIco(Indexed(MakeIcon())), out.filePath(QStringLiteral("pebblon.ico"))) && ok;
   // The desktop's icon theme, installed beside the menu entry.
   for (const int size : DesktopIconSizes) {
     const QString folder = QString("icons/hicolor/%1x%1/apps").arg(size);

@@ -6,46 +6,67 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstring>
+
 namespace pebblon {
 
 namespace {
 
-QMenu* AddMenu(QMenuBar& bar, const char* name, const QString& caption) {
-  QMenu* menu = bar.addMenu(caption);
-  menu->setObjectName(name);
-  return menu;
-}
+// Where each menu and item is kept, by its established name.
+struct TMenuMember {
+  const char* Name;
+  QMenu* TMainMenu::*Member;
+};
+constexpr TMenuMember MenuMembers[] = {
+    {"Game1", &TMainMenu::Game1}, {"Options1", &TMainMenu::Options1}, {"Help1", &TMainMenu::Help1}};
 
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                 const QKeySequence& shortcut = {}) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
+struct TItemMember {
+  const char* Name;
+  QAction* TMainMenu::*Member;
+};
+constexpr TItemMember ItemMembers[] = {
+    {"N1Playerstart1", &TMainMenu::N1Playerstart1}, {"N2Playerstart1", &TMainMenu::N2Playerstart1},
+    {"Pause1", &TMainMenu::Pause1},                 {"Quitgame1", &TMainMenu::Quitgame1},
+    {"Highscores1", &TMainMenu::Highscores1},       {"Exit1", &TMainMenu::Exit1},
+    {"Keyboard1", &TMainMenu::Keyboard1},           {"Joystick1", &TMainMenu::Joystick1},
+    {"Sound1", &TMainMenu::Sound1},                 {"Defaultwindowsize1", &TMainMenu::Defaultwindowsize1},
+    {"Contents1", &TMainMenu::Contents1},           {"About1", &TMainMenu::About1},
+};
+
+template <typename TMember, size_t N>
+auto MemberOf(const TMember (&members)[N], const char* name) -> decltype(members[0].Member) {
+  for (const TMember& member : members)
+    if (std::strcmp(member.Name, name) == 0) return member.Member;
+  return nullptr;
 }
 
 }  // namespace
 
 void BuildMainMenu(QMenuBar& bar, TMainMenu& menu) {
-  QMenu* game = menu.Game1 = AddMenu(bar, "Game1", "&Game");
-  menu.N1Playerstart1 = AddItem(game, "N1Playerstart1", "&1-Player start", QKeySequence(Qt::Key_F2));
-  menu.N2Playerstart1 = AddItem(game, "N2Playerstart1", "&2-Player start", QKeySequence(Qt::Key_F3));
-  menu.Pause1 = AddItem(game, "Pause1", "&Pause", QKeySequence(Qt::Key_F4));
-  menu.Pause1->setCheckable(true);
-  menu.Quitgame1 = AddItem(game, "Quitgame1", "&Quit game", QKeySequence(Qt::CTRL | Qt::Key_Q));
-  menu.Highscores1 = AddItem(game, "Highscores1", "&High scores...");
-  game->addSeparator();
-  menu.Exit1 = AddItem(game, "Exit1", "E&xit");
+  for (const TMenu& spec : MainMenuItems()) {
+    QMenu* popup = bar.addMenu(QString::fromUtf8(spec.Caption));
+    popup->setObjectName(spec.Name);
+    if (auto member = MemberOf(MenuMembers, spec.Name)) menu.*member = popup;
+    for (const TMenuItem& item : spec.Items) {
+      if (item.Name == nullptr) {
+        popup->addSeparator();
+        continue;
+      }
+      QAction* action = popup->addAction(QString::fromUtf8(item.Caption));
+      action->setObjectName(item.Name);
+      if (item.ShortCut != 0)
+        action->setShortcut(QKeySequence(QString::fromStdString(ShortCutText(item.ShortCut)), QKeySequence::PortableText));
+      action->setCheckable(item.Checkable);
+      if (auto member = MemberOf(ItemMembers, item.Name)) menu.*member = action;
+    }
+  }
+}
 
-  QMenu* options = menu.Options1 = AddMenu(bar, "Options1", "&Options");
-  menu.Keyboard1 = AddItem(options, "Keyboard1", "&Keyboard...");
-  menu.Joystick1 = AddItem(options, "Joystick1", "&Joystick...");
-  menu.Sound1 = AddItem(options, "Sound1", "&Sound...");
-  menu.Defaultwindowsize1 = AddItem(options, "Defaultwindowsize1", "&Default window size");
-
-  QMenu* help = menu.Help1 = AddMenu(bar, "Help1", "&Help");
-  menu.Contents1 = AddItem(help, "Contents1", "&Contents", QKeySequence(Qt::Key_F1));
-  menu.About1 = AddItem(help, "About1", "&About...");
+void ForEachMenuCommand(const TMainMenu& menu, const std::function<void(QAction*, TProgramCommand)>& f) {
+  for (const TMenu& spec : MainMenuItems())
+    for (const TMenuItem& item : spec.Items)
+      if (item.Name != nullptr)
+        if (auto member = MemberOf(ItemMembers, item.Name)) f(menu.*member, item.Command);
 }
 
 void ShowMenuState(const TMainMenu& menu, const TGameMenuState& state) {

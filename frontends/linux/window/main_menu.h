@@ -1,7 +1,11 @@
-// main_menu.h -- the main window's menu bar: Game, Options, Help.
+// main_menu.h -- the main window's menu bar: Game, Options, Help, built from
+// the core's table (menu_items.h).
 #pragma once
 
 #include "host.h"
+#include "menu_items.h"
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -31,6 +35,9 @@ struct TMainMenu {
 // Fills bar with the three menus, their captions, shortcuts and separator;
 // Pause1 is a check item.
 void BuildMainMenu(QMenuBar& bar, TMainMenu& menu);
+
+// Calls f(action, command) for every item of a built menu.
+void ForEachMenuCommand(const TMainMenu& menu, const std::function<void(QAction*, TProgramCommand)>& f);
 
 // The start, pause and quit items' enabled and checked states.
 void ShowMenuState(const TMainMenu& menu, const TGameMenuState& state);

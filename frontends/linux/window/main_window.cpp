@@ -1,7 +1,9 @@
 // main_window.cpp -- TForm1: the main window, presenting the program.
 #include "main_window.h"
 
+#include "clock.h"
 #include "frame_log.h"
+#include "frame_watch.h"
 #include "help_viewer.h"
 #include "key_state.h"
 #include "playfield_renderer.h"
@@ -40,10 +42,10 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
                     WaveMixFactory(Platform.SoundAvailable)});
   BuildPlayfield();
   // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
-  FrameLog = TFrameLog::FromEnvironment();
+  FrameLog = TFrameLog::FromEnvironment(MonotonicNs);
   if (FrameLog) {
     ProgramObj->Engine().SetListener(FrameLog.get());
-    FrameLog->Watch(*this, *iBackGround, Platform.Pump);
+    FrameWatch = std::make_unique<TFrameWatch>(*FrameLog, *this, *iBackGround, Platform.Pump);
   }
   BuildMainMenu(*menuBar(), *this);
   ShowMenuState(*this, ProgramObj->Engine().MenuState());
@@ -88,25 +90,9 @@ void TForm1::BuildPlayfield() {
 }
 
 void TForm1::ConnectMenu() {
-  using TCommand = void (TProgram::*)();
-  const std::pair<QAction*, TCommand> commands[] = {
-      {N1Playerstart1, &TProgram::N1Playerstart1Click},
-      {N2Playerstart1, &TProgram::N2Playerstart1Click},
-      {Pause1, &TProgram::Pause1Click},
-      {Quitgame1, &TProgram::Quitgame1Click},
-      {Highscores1, &TProgram::Highscores1Click},
-      {Exit1, &TProgram::Exit1Click},
-      {Keyboard1, &TProgram::Keyboard1Click},
-      {Joystick1, &TProgram::Joystick1Click},
-      {Sound1, &TProgram::Sound1Click},
-      {Defaultwindowsize1, &TProgram::Defaultwindowsize1Click},
-      {Contents1, &TProgram::Contents1Click},
-      {About1, &TProgram::About1Click},
-  };
-  for (const auto& [item, command] : commands) {
-    connect(item, &QAction::triggered, this,
-            [program = ProgramObj.get(), command = command] { (program->*command)(); });
-  }
+  ForEachMenuCommand(*this, [this](QAction* item, TProgramCommand command) {
+    connect(item, &QAction::triggered, this, [program = ProgramObj.get(), command] { (program->*command)(); });
+  });
 }
 
 void TForm1::SetCaption(const std::string& caption) {

@@ -23,6 +23,7 @@
 namespace pebblon {
 
 class TFrameLog;
+class TFrameWatch;
 class THelpViewer;
 class TPlayfieldRenderer;
 class TQtDialogs;
@@ -86,6 +87,7 @@ class TForm1 : public QMainWindow, public TMainMenu, public TStatusBar, public I
   std::unique_ptr<TQtDialogs> Dialogs;
   // Measurement hook: absent unless PEBBLON_FRAME_LOG is set; outlives the engine.
   std::unique_ptr<TFrameLog> FrameLog;
+  std::unique_ptr<TFrameWatch> FrameWatch;
   std::unique_ptr<TProgram> ProgramObj;
 };
 

@@ -12,17 +12,14 @@ namespace pebblon {
 
 namespace {
 
-// "Times New Roman" 20 pt at 96 dpi: a 27-pixel em.
-constexpr int TextPixelSize = 27;
-
 // Far wider than any banner (the field is 750 pixels).
 constexpr qint64 MostMaskWidth = 1 << 20;
 
 }  // namespace
 
 QFont PlayfieldFont() {
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setPixelSize(TextPixelSize);
+  QFont font(QString::fromLatin1(PlayfieldFontFace));
+  font.setPixelSize(PlayfieldFontPixels);
   font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;

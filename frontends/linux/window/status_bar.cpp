@@ -15,26 +15,6 @@ namespace pebblon {
 
 namespace {
 
-constexpr int NamePanelWidth = 104;
-constexpr int ScorePanelWidth = 112;
-constexpr int PanelHeight = 31;
-
-struct TPanelLayout {
-  const char* Name;
-  int PixelSize;
-  bool Bold;
-  int Width;  // 0: takes the width left over
-};
-
-// In TPanelId order.
-constexpr std::array<TPanelLayout, PanelCount> Layouts = {{
-    {"P1Panel", 15, true, NamePanelWidth},
-    {"P1Score", 23, false, ScorePanelWidth},
-    {"ShipPanel", 33, false, 0},
-    {"P2Score", 23, false, ScorePanelWidth},
-    {"P2Panel", 15, true, NamePanelWidth},
-}};
-
 // Where each panel is kept, in TPanelId order.
 constexpr std::array<QLabel* TStatusBar::*, PanelCount> Members = {
     &TStatusBar::P1Panel, &TStatusBar::P1Score, &TStatusBar::ShipPanel, &TStatusBar::P2Score,
@@ -52,8 +32,8 @@ void BuildStatusBar(QWidget* parent, const TStatusPanels& panels, TStatusBar& ba
   row->setContentsMargins(0, 0, 0, 0);  // inside the 1-pixel bevel
   row->setSpacing(0);
   for (size_t i = 0; i < PanelCount; ++i) {
-    const TPanelLayout& layout = Layouts[i];
     const auto id = static_cast<TPanelId>(i);
+    const TPanelLayout& layout = PanelLayout(id);
     auto* panel = new QLabel(bar.Panel1);
     bar.*Members[i] = panel;
     panel->setObjectName(layout.Name);
@@ -62,7 +42,7 @@ void BuildStatusBar(QWidget* parent, const TStatusPanels& panels, TStatusBar& ba
     panel->setAlignment(Qt::AlignCenter);
     panel->setFixedHeight(PanelHeight);
     panel->setAutoFillBackground(true);
-    panel->setFont(PixelFont("OCR A Extended", layout.PixelSize, layout.Bold));
+    panel->setFont(PixelFont(PanelFontFace, layout.FontPixels, layout.Bold));
     if (layout.Width > 0) {
       panel->setFixedWidth(layout.Width);
     } else {

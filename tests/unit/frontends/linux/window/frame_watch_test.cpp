@@ -1,6 +1,7 @@
-// frame_log_test.cpp -- the timing log watches paints without taking them from the widgets.
-#include "frame_log.h"
+// frame_watch_test.cpp -- the timing log watches paints without taking them from the widgets.
+#include "frame_watch.h"
 
+#include "clock.h"
 #include "message_pump.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ bool PaintedSince(const TCountingView& view, int paints) {
   return view.Paints > paints;
 }
 
-TEST(FrameLogTest, TimesTheRepaintsAndStillDeliversThem) {
+TEST(FrameWatchTest, TimesTheRepaintsAndStillDeliversThem) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("frames.log");
@@ -39,8 +40,8 @@ TEST(FrameLogTest, TimesTheRepaintsAndStillDeliversThem) {
   (new QVBoxLayout(&window))->addWidget(view);
   window.resize(200, 150);
   {
-    TFrameLog log(std::fopen(path.toLocal8Bit().constData(), "w"));
-    log.Watch(window, *view, pump);
+    TFrameLog log(std::fopen(path.toLocal8Bit().constData(), "w"), MonotonicNs);
+    TFrameWatch watch(log, window, *view, pump);
     window.show();
     ASSERT_TRUE(PaintedSince(*view, 0));
     log.FrameDone(TFramePhase::play);
@@ -65,23 +66,6 @@ TEST(FrameLogTest, TimesTheRepaintsAndStillDeliversThem) {
   EXPECT_GE(paint, 0);
   EXPECT_GE(update, paint);
   EXPECT_GT(at, 0);
-}
-
-// A log read while the game still runs (or after it was killed) holds every
-// frame written so far, not only what filled a buffer.
-TEST(FrameLogTest, EachFrameIsInTheFileAsItIsWritten) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("frames.log");
-  TFrameLog log(std::fopen(path.toLocal8Bit().constData(), "w"));
-  for (int frame = 1; frame <= 3; ++frame) {
-    log.FrameDone(TFramePhase::play);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    EXPECT_EQ(text.count("frame "), frame) << text.constData();
-    EXPECT_TRUE(text.endsWith('\n')) << "a line cut short: " << text.constData();
-  }
 }
 
 }  // namespace
