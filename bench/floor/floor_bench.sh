@@ -16,6 +16,8 @@
 #   HOLD_MS=300 how long a window must stay mapped to count as the lasting one
 #   MAELSTROM_KEY, ROCKDODGER_KEY   the key that starts a peer's game (xdotool
 #               name); unset: the peer is measured at its title screen only
+#   BASELINE=path/to/pebblon   another build of the game beside this one
+#               (an earlier commit's), interleaved with the rest
 # Every program runs alone on one private Xvfb (1280x1024), in a session of
 # its own, with SDL's dummy audio driver, after one untimed start (warm file
 # caches). Each figure is the median of the rounds with the range:
@@ -25,7 +27,10 @@
 #                ones too) over IDLE_S at the menu, as % of one core
 #   play CPU     the same over PLAY_S of play: turning and firing
 #   peak RSS     VmHWM after play (or idle)
-#   private      Private_Clean + Private_Dirty of smaps_rollup at that time
+#   private      Private_Clean + Private_Dirty of smaps_rollup at that time:
+#                library pages count as private only while no other process
+#                maps them, so this moves with what else runs on the machine
+#   own          Private_Dirty alone: the heap and what the program wrote
 #   exit         SIGTERM to the process reaped (5 s at most: "hangs")
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -55,6 +60,10 @@ peer() {  # peer NAME COMMAND CAPTION KEY: listed when installed
   path=$(command -v "$2" 2>/dev/null) || { echo "  $1: not installed, left out"; return 0; }
   programs+=("$1|$path|$3|$4")
 }
+if [ -n "${BASELINE:-}" ]; then
+  [ -x "$BASELINE" ] || { echo "floor_bench: no program at $BASELINE" >&2; exit 2; }
+  programs+=("Pebblon (baseline)|$BASELINE|Pebblon 2|F2")
+fi
 peer Maelstrom Maelstrom Maelstrom "${MAELSTROM_KEY:-}"
 peer rockdodger rockdodger "Rock" "${ROCKDODGER_KEY:-}"
 count=${#programs[@]}
@@ -67,7 +76,7 @@ pct() { awk -v c="$1" -v t="$ticks" -v s="$2" 'BEGIN { printf "%.2f", 100 * c / 
 # folder, with a private home); its pid in $game.
 launch() {
   local home=$HOME
-  [ "$2" -ge 2 ] && home=$tmp/home$2
+  [[ ${programs[$2]%%|*} != Pebblon* && ${programs[$2]%%|*} != bare* ]] && home=$tmp/home$2
   mkdir -p "$tmp/home$2"
   HOME=$home XDG_CONFIG_HOME="$tmp/home$2/config" setsid "$1" >>"$tmp/out$2" 2>&1 &
   game=$!
@@ -105,7 +114,7 @@ hands() {
 # measure INDEX: one start of program INDEX with every figure; appends
 # "start idle play hwm private exit" to $tmp/figures$INDEX.
 measure() {
-  local name exe caption key t0 found wid c0 c1 w0 w1 idle="-" play="-" hwm private
+  local name exe caption key t0 found wid c0 c1 w0 w1 idle="-" play="-" hwm private own
   IFS='|' read -r name exe caption key <<<"${programs[$1]}"
   t0=$EPOCHREALTIME
   launch "$exe" "$1"
@@ -131,8 +140,9 @@ measure() {
   alive "$game" || { echo "floor_bench: $name ended by itself" >&2; exit 1; }
   hwm=$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game/status")
   private=$(awk '/^Private_(Clean|Dirty|Hugetlb)/ { k += $2 } END { printf "%.1f", k / 1024 }' "/proc/$game/smaps_rollup")
+  own=$(awk '/^Private_Dirty/ { printf "%.1f", $2 / 1024 }' "/proc/$game/smaps_rollup")
   terminate
-  echo "${found%% *} $idle $play $hwm $private $exit_ms" >>"$tmp/figures$1"
+  echo "${found%% *} $idle $play $hwm $private $exit_ms $own" >>"$tmp/figures$1"
 }
 
 echo "floor_bench: $count programs, $ROUNDS rounds, ${IDLE_S} s idle, ${PLAY_S} s play; load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -168,7 +178,8 @@ median() { summary "$1" "$2" | cut -d' ' -f1; }
 
 exit_state="at the menu"; [ "$PLAY_S" -gt 0 ] && exit_state="after play"
 rows=("start -> lasting window, ms|1" "CPU idle at the menu, % of a core|2" "CPU in play, % of a core|3"
-      "peak RSS (VmHWM), MiB|4" "private memory, MiB|5" "SIGTERM -> gone ($exit_state), ms|6")
+      "peak RSS (VmHWM), MiB|4" "private memory, MiB|5" "own (Private_Dirty), MiB|7"
+      "SIGTERM -> gone ($exit_state), ms|6")
 header="| figure |"; rule="|---|"
 for i in $(seq 0 $(( count - 1 ))); do header+=" ${programs[$i]%%|*} |"; rule+="---|"; done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
