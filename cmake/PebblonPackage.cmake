@@ -24,9 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the binaries (dpkg-shlibdeps); the fonts the texts
 # are drawn in are found by name at run time, so they are listed here. DejaVu
 # is the menus' and the help's font: with Liberation alone, fontconfig makes
-# Liberation Mono the sans-serif default.
+# Liberation Mono the sans-serif default. SDL2 is loaded once the window is
+# up (frontends/linux/platform/sdl_library.cpp), not linked: 2.0.16 has every
+# function the game calls.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ocr-a, fonts-comic-neue, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libsdl2-2.0-0 (>= 2.0.16), fonts-liberation2, fonts-ocr-a, fonts-comic-neue, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary above is the first line; this is the long text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

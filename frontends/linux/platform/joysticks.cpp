@@ -19,7 +19,9 @@ uint32_t AxisOrCentre(SDL_Joystick* joystick, int axis) {
 
 }  // namespace
 
-TJoysticks::TJoysticks() {
+void TJoysticks::Open() {
+  if (Tried) return;
+  Tried = true;
   Started = InitSdlSubsystem(SDL_INIT_JOYSTICK);
   if (!Started) return;
   // Positions are polled; only the device events are wanted, and the others

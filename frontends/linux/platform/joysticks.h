@@ -10,15 +10,20 @@ struct _SDL_Joystick;
 namespace pebblon {
 
 // The first two joysticks SDL knows, by device index. Create one on the GUI
-// thread; it starts SDL's joystick subsystem (no window needed) and stops it
-// when destroyed. Joysticks plugged in or pulled out while the game runs are
-// picked up at the next Read.
+// thread; Open starts SDL's joystick subsystem (no window needed), and the
+// destructor stops it. Joysticks plugged in or pulled out while the game
+// runs are picked up at the next Read.
 class TJoysticks {
  public:
-  TJoysticks();
+  TJoysticks() = default;
   ~TJoysticks();
   TJoysticks(const TJoysticks&) = delete;
   TJoysticks& operator=(const TJoysticks&) = delete;
+
+  // Starts SDL's joystick subsystem, once; later calls do nothing. Its start
+  // looks through the system's devices (and SDL's session-bus set-up), so
+  // the program makes it once its window is up rather than before.
+  void Open();
 
   // Whether SDL's joystick subsystem started; without it Read always fails.
   bool Available() const { return Started; }
@@ -39,6 +44,7 @@ class TJoysticks {
  private:
   void CloseAll();
 
+  bool Tried = false;
   bool Started = false;
   _SDL_Joystick* Opened[2] = {nullptr, nullptr};
 };

@@ -1,5 +1,4 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
-#include "alsa_quiet.h"
 #include "blocked_close.h"
 #include "broken_pipe.h"
 #include "close_signals.h"
@@ -16,7 +15,6 @@
 #include "qt_assets.h"
 #include "qt_glyphs.h"
 #include "registry.h"
-#include "wave_mixer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,10 +104,8 @@ int main(int argc, char* argv[]) {
   pebblon::TKeyState keys;
   pebblon::TJoysticks joysticks;
   pebblon::TPlatformServices platform{pump, keys, joysticks};
-  // Before any window exists: the audio output starts opening beside it. No
-  // sound card is a normal case: one line of ours, not libasound's eight.
-  pebblon::QuietAlsaErrors();
-  platform.SoundAvailable = pebblon::SoundOutputAvailable();
+  // The joysticks and the audio output start once the window is up (TForm1).
+  platform.SoundAvailable = true;
 
   // The pictures are built into the program; they fail only in a broken build.
   std::string pictureError;

@@ -1,11 +1,14 @@
 // main_window.cpp -- TForm1: the main window, presenting the program.
 #include "main_window.h"
 
+#include "alsa_quiet.h"
 #include "clock.h"
 #include "frame_log.h"
 #include "frame_watch.h"
 #include "help_viewer.h"
+#include "joysticks.h"
 #include "key_state.h"
+#include "late_mixer.h"
 #include "playfield_renderer.h"
 #include "playfield_view.h"
 #include "qt_dialogs.h"
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -36,10 +40,19 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
       Clock(platform.Pump),
       Dialogs(std::make_unique<TQtDialogs>(*this, std::move(helpFile))) {
   setObjectName("Form1");
+  // The mixer is made with the window, as the sound rules expect; its
+  // output opens and its clips are converted once the window is up.
+  TMixerFactory mixer;
+  if (TMixerFactory makeReal = WaveMixFactory(Platform.SoundAvailable)) {
+    mixer = [this, makeReal = std::move(makeReal)]() -> std::unique_ptr<IMixer> {
+      auto late = std::make_unique<TLateMixer>(makeReal);
+      LateSound = late.get();
+      return late;
+    };
+  }
   ProgramObj = std::make_unique<TProgram>(
       TProgramParts{*this, *Dialogs, Input, Clock, *Renderer,
-                    [] { return std::make_unique<TStore>(); },
-                    WaveMixFactory(Platform.SoundAvailable)});
+                    [] { return std::make_unique<TStore>(); }, std::move(mixer)});
   BuildPlayfield();
   // Measurement hook: off (and absent) unless PEBBLON_FRAME_LOG is set.
   FrameLog = TFrameLog::FromEnvironment(MonotonicNs);
@@ -47,6 +60,8 @@ TForm1::TForm1(TPlatformServices& platform, std::unique_ptr<TPlayfieldRenderer> 
     ProgramObj->Engine().SetListener(FrameLog.get());
     FrameWatch = std::make_unique<TFrameWatch>(*FrameLog, *this, *iBackGround, Platform.Pump);
   }
+  // After the frame log's: this filter sees the first paint before it.
+  iBackGround->installEventFilter(this);
   BuildMainMenu(*menuBar(), *this);
   ShowMenuState(*this, ProgramObj->Engine().MenuState());
   // Made after the menus, so that it outlives them.
@@ -133,6 +148,30 @@ void TForm1::ShowWindow(bool maximized) {
     showMaximized();
   else
     show();
+  // A window that is not painted soon (shown minimised) starts them anyway.
+  QTimer::singleShot(1000, this, &TForm1::StartDevices);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Queued: they start once this first paint has gone to the screen.
+  if (watched == iBackGround && event->type() == QEvent::Paint && !DevicesStarted)
+    QMetaObject::invokeMethod(this, &TForm1::StartDevices, Qt::QueuedConnection);
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::StartDevices() {
+  if (DevicesStarted) return;
+  DevicesStarted = true;
+  iBackGround->removeEventFilter(this);
+  // A program already closing opens nothing more.
+  if (ProgramObj->Engine().Closing()) return;
+  // One after the other, on this thread: SDL's subsystems start one at a
+  // time (the output's opening thread starts its own).
+  Platform.Joysticks.Open();
+  if (LateSound == nullptr) return;
+  // No sound card is a normal case: one line of ours, not libasound's eight.
+  QuietAlsaErrors();
+  LateSound->Start();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -25,6 +25,7 @@ namespace pebblon {
 class TFrameLog;
 class TFrameWatch;
 class THelpViewer;
+class TLateMixer;
 class TPlayfieldRenderer;
 class TQtDialogs;
 
@@ -71,6 +72,7 @@ class TForm1 : public QMainWindow, public TMainMenu, public TStatusBar, public I
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -79,6 +81,9 @@ class TForm1 : public QMainWindow, public TMainMenu, public TStatusBar, public I
   void ConnectMenu();
   void ApplicationStateChanged(Qt::ApplicationState state);
   void GiveKeysBackToTheGame();
+  // Once the first frame is on the screen: the joysticks and the sound
+  // output, whose start the player need not wait for.
+  void StartDevices();
 
   TPlatformServices& Platform;
   std::unique_ptr<TPlayfieldRenderer> Renderer;
@@ -89,6 +94,10 @@ class TForm1 : public QMainWindow, public TMainMenu, public TStatusBar, public I
   std::unique_ptr<TFrameLog> FrameLog;
   std::unique_ptr<TFrameWatch> FrameWatch;
   std::unique_ptr<TProgram> ProgramObj;
+  // The sound rules' mixer until StartDevices makes the real one (owned by
+  // the program's sound effects); null without sound.
+  TLateMixer* LateSound = nullptr;
+  bool DevicesStarted = false;
 };
 
 }  // namespace pebblon

@@ -12,7 +12,8 @@ struct TPlatformServices {
   TMessagePump& Pump;
   TKeyState& Keys;
   TJoysticks& Joysticks;
-  // Whether an audio output could be opened at program start.
+  // Whether the program has sound: its audio output is opened (and its
+  // failure to open told) once the window is up. False: no mixer at all.
   bool SoundAvailable = false;
 };
 

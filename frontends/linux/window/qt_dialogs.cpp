@@ -17,39 +17,62 @@
 
 namespace pebblon {
 
+namespace {
+
+// The dialog in `slot`, made by `make` on its first showing.
+template <class TDialog, class TMake>
+TDialog& Made(TDialog*& slot, TMake make) {
+  if (slot == nullptr) slot = make();
+  return *slot;
+}
+
+}  // namespace
+
 TQtDialogs::TQtDialogs(QWidget& window, QString helpFile)
-    : Window(window), Help(std::make_unique<THelpViewer>(std::move(helpFile))) {}
+    : Window(window), HelpFile(std::move(helpFile)) {}
 
 TQtDialogs::~TQtDialogs() = default;
 
 void TQtDialogs::CreateDialogs(TSettings& settings, TSoundEffects& sound) {
-  HighScoresDialog = new THSForm(settings.HighScores, &Window);
-  AboutDialog = new TAboutForm(&Window);
-  SoundDialog = new TSoundForm(settings.Sound, sound, &Window);
-  JoystickDialog = new TJSForm(settings.Controls, &Window);
-  KeyboardDialog = new TKBForm(settings.Controls, &Window);
+  Settings = &settings;
+  Sound = &sound;
+}
+
+THelpViewer& TQtDialogs::HelpViewer() {
+  if (Help == nullptr) Help = std::make_unique<THelpViewer>(HelpFile);
+  return *Help;
 }
 
 std::optional<std::string> TQtDialogs::AskName(int32_t player, const std::string& name) {
   return AskHighScoreName(&Window, player, name);
 }
 
-void TQtDialogs::ShowHighScores() { HighScoresDialog->exec(); }
+void TQtDialogs::ShowHighScores() {
+  Made(HighScoresDialog, [this] { return new THSForm(Settings->HighScores, &Window); }).exec();
+}
 
 void TQtDialogs::ShowMessage(const std::string& text) {
   QMessageBox::information(&Window, QApplication::applicationName(), QString::fromStdString(text),
                            QMessageBox::Ok);
 }
 
-void TQtDialogs::ShowKeyboardSettings() { KeyboardDialog->exec(); }
+void TQtDialogs::ShowKeyboardSettings() {
+  Made(KeyboardDialog, [this] { return new TKBForm(Settings->Controls, &Window); }).exec();
+}
 
-void TQtDialogs::ShowJoystickSettings() { JoystickDialog->exec(); }
+void TQtDialogs::ShowJoystickSettings() {
+  Made(JoystickDialog, [this] { return new TJSForm(Settings->Controls, &Window); }).exec();
+}
 
-void TQtDialogs::ShowSoundSettings() { SoundDialog->exec(); }
+void TQtDialogs::ShowSoundSettings() {
+  Made(SoundDialog, [this] { return new TSoundForm(Settings->Sound, *Sound, &Window); }).exec();
+}
 
-void TQtDialogs::ShowAbout() { AboutDialog->Execute(); }
+void TQtDialogs::ShowAbout() {
+  Made(AboutDialog, [this] { return new TAboutForm(&Window); }).Execute();
+}
 
-void TQtDialogs::ShowHelpContents() { Help->ShowContents(); }
+void TQtDialogs::ShowHelpContents() { HelpViewer().ShowContents(); }
 
 void TQtDialogs::CloseAll() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -61,7 +84,7 @@ void TQtDialogs::CloseAll() {
     else
       modal->close();
   }
-  Help->close();
+  if (Help != nullptr) Help->close();
 }
 
 }  // namespace pebblon

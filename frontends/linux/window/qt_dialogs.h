@@ -23,18 +23,22 @@ struct TSettings;
 class TQtDialogs final : public IDialogs {
  public:
   // window: the main window, parent of the dialogs. helpFile: the help
-  // beside the program; the help window is made at once.
+  // beside the program.
   TQtDialogs(QWidget& window, QString helpFile);
   ~TQtDialogs() override;
   TQtDialogs(const TQtDialogs&) = delete;
   TQtDialogs& operator=(const TQtDialogs&) = delete;
 
-  // The dialogs, in the program's start-up order (after the main window's
-  // creation): high scores, About, sound, joystick, keyboard. Created once,
-  // kept hidden between showings; they edit `settings` and play on `sound`.
+  // The dialogs (high scores, About, sound, joystick, keyboard) edit
+  // `settings` and play on `sound`; called once, after the main window's
+  // creation. Each dialog and the help window is made when it is first
+  // shown, not here: a player sees no difference, and the start does not
+  // wait for windows that most runs never open. Once made, each is kept,
+  // hidden between showings.
   void CreateDialogs(TSettings& settings, TSoundEffects& sound);
 
-  THelpViewer& HelpViewer() { return *Help; }
+  // The help window, made now if it was not yet.
+  THelpViewer& HelpViewer();
 
   std::optional<std::string> AskName(int32_t player, const std::string& name) override;
   void ShowHighScores() override;
@@ -48,7 +52,10 @@ class TQtDialogs final : public IDialogs {
 
  private:
   QWidget& Window;
+  QString HelpFile;
   std::unique_ptr<THelpViewer> Help;
+  TSettings* Settings = nullptr;
+  TSoundEffects* Sound = nullptr;
   // Children of the window.
   THSForm* HighScoresDialog = nullptr;
   TAboutForm* AboutDialog = nullptr;

@@ -19,7 +19,8 @@ deb=$tmp/pebblon_${version}_$(dpkg --print-architecture).deb
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
-for dep in fonts-liberation2 fonts-ocr-a fonts-comic-neue fonts-dejavu-core libqt6widgets6 libc6; do
+# SDL2 is loaded at run time, so listed by hand: a package without it would start silent.
+for dep in fonts-liberation2 fonts-ocr-a fonts-comic-neue fonts-dejavu-core libqt6widgets6 libc6 libsdl2-2.0-0; do
   grep -q "\(^\|, \)$dep\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 

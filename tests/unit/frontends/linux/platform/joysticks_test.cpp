@@ -33,7 +33,10 @@ TEST(SdlInitTest, SdlLeavesSigtermAndSigintAlone) {
 
 class JoysticksTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(Joysticks.Available()) << SDL_GetError(); }
+  void SetUp() override {
+    Joysticks.Open();
+    ASSERT_TRUE(Joysticks.Available()) << SDL_GetError();
+  }
   void TearDown() override {
     for (SDL_Joystick* stick : Sticks) SDL_JoystickClose(stick);
     while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
@@ -147,6 +150,31 @@ TEST_F(JoysticksTest, TwoJoysticksAndTheSecondMovingUpWhenTheFirstGoes) {
   ASSERT_TRUE(Joysticks.Read(0, reading));
   EXPECT_EQ(reading.XPos, 65535u);
   EXPECT_FALSE(Joysticks.Read(1, reading));
+}
+
+// The program opens its joysticks once its window is up: until then a
+// joystick that is there reads as none, and a second Open changes nothing.
+TEST(JoysticksOpenTest, ReadOnlyOnceOpenedAndOpenedOnce) {
+  ASSERT_TRUE(InitSdlSubsystem(SDL_INIT_JOYSTICK)) << SDL_GetError();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  {
+    TJoysticks joysticks;
+    TJoyReading reading = Untouched;
+    EXPECT_FALSE(joysticks.Available());
+    EXPECT_FALSE(joysticks.Read(0, reading));
+    EXPECT_TRUE(Same(reading, Untouched));
+    joysticks.Open();
+    joysticks.Open();
+    ASSERT_TRUE(joysticks.Available());
+    EXPECT_TRUE(joysticks.Read(0, reading));
+    EXPECT_EQ(reading.XPos, 32768u);
+  }
+  // The one subsystem start above outlives the object's own, opened once.
+  EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
 }
 
 }  // namespace

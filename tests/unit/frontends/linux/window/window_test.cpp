@@ -475,6 +475,27 @@ TEST_F(TForm1Test, TheMixerPlaysOnlyWhileTheApplicationIsActive) {
   EXPECT_FALSE(Form->Program().SoundEffects().Activated());
 }
 
+// What the first frame need not wait for starts once it is painted: the
+// joysticks, and the sound output (here one that cannot open, which the
+// sound rules then see).
+TEST_F(TForm1Test, JoysticksAndSoundOutputStartOnceTheWindowIsPainted) {
+  qputenv("SDL_AUDIODRIVER", "no-such-driver");
+  Form.reset();
+  Platform.SoundAvailable = true;
+  SetUp();
+  Settle();
+  EXPECT_FALSE(Platform.Joysticks.Available());
+  EXPECT_TRUE(Form->Program().SoundEffects().SoundAvailable());  // as while it opens
+  Form->show();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 10000 &&
+         !(Platform.Joysticks.Available() && !Form->Program().SoundEffects().SoundAvailable()))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(Platform.Joysticks.Available());
+  EXPECT_FALSE(Form->Program().SoundEffects().SoundAvailable());
+}
+
 TEST_F(TForm1Test, LosingTheFocusWithoutAGamePausesNothing) {
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
   emit qApp->applicationStateChanged(Qt::ApplicationActive);
