@@ -46,12 +46,13 @@ void TSoftMixer::FreeClip(int32_t clip) {
   if (clip >= 0 && static_cast<size_t>(clip) < Clips.size()) Clips[static_cast<size_t>(clip)].reset();
 }
 
-void TSoftMixer::Play(int32_t channel, int32_t clip) {
+bool TSoftMixer::Play(int32_t channel, int32_t clip) {
   const std::lock_guard<std::mutex> hold(Lock);
   if (!IsActive || channel < 0 || channel >= ChannelCount || clip < 0 ||
       static_cast<size_t>(clip) >= Clips.size() || Clips[static_cast<size_t>(clip)] == nullptr)
-    return;
+    return false;
   Starts[static_cast<size_t>(channel)] = {Clips[static_cast<size_t>(clip)], true};
+  return true;
 }
 
 void TSoftMixer::SetActive(bool active) {
