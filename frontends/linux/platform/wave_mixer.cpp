@@ -12,9 +12,9 @@
 // TOutputRest) rather than mixing silence 86 times a second; SDL's own
 // pause would not do: a paused device's thread goes on writing silence at
 // the same pace. The next start wakes it, and the sound goes out in the
-// step it wakes for. A loss is reported, never polled for: SDL's removal
-// event, and while the thread rests, a connection to the sound server that
-// notices the server's end.
+// step it wakes for. A loss is reported, never polled for: the callback
+// finds it (SDL goes on calling it for a lost device), and while the thread
+// rests, a connection to the sound server notices the server's end.
 #include "wave_mixer.h"
 
 #include "output_rest.h"
@@ -175,19 +175,17 @@ class TWaveMix::TOutput {
     auto* output = static_cast<TOutput*>(userdata);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int32_t frames = length / static_cast<int>(sizeof(int16_t) * OutputChannels);
+    // A lost device is still called at the pace of one: said once.
+    const SDL_AudioDeviceID device = output->Playing.load();
+    if (device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+      output->Playing.store(0);
+      output->DeviceGone(device);
+    }
     const bool mayRest = output->MayRest.load();
     const uint64_t ticket = mayRest ? output->Rest.AwaitSound() : 0;
     output->Mixer.Mix(samples, frames);
     if (mayRest) output->Rest.Mixed(ticket, output->Mixer.Silent());
     if (const TMixObserver observer = output->Observer.load()) observer(samples, frames);
-  }
-
-  // SDL's removal event, sent on SDL's audio thread when a write or wait
-  // finds the device gone.
-  static int OnSdlEvent(void* userdata, SDL_Event* event) {
-    if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0)
-      static_cast<TOutput*>(userdata)->DeviceGone(event->adevice.which);
-    return 0;
   }
 
   void DeviceGone(SDL_AudioDeviceID device) {
@@ -206,9 +204,8 @@ class TWaveMix::TOutput {
     SDL_AudioDeviceID device = 0;
     if (InitSdlSubsystem(SDL_INIT_AUDIO)) {
       // Nobody reads these, and they would pile up in SDL's event queue.
-      // The removal event stays on: OnSdlEvent hears it (and the queue is
-      // flushed of it).
       SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+      SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
       SDL_AudioSpec wanted{};
       wanted.freq = OutputRate;
       wanted.format = AUDIO_S16SYS;
@@ -271,7 +268,6 @@ class TWaveMix::TOutput {
       const std::lock_guard<std::mutex> hold(Lock);
       GoneDevice = 0;
     }
-    SDL_AddEventWatch(OnSdlEvent, this);
     // The disk driver writes a file at the pace of a sound card; what reads
     // it (the tests) counts time by its length, so its silences are written
     // out and it never rests.
@@ -284,6 +280,7 @@ class TWaveMix::TOutput {
     // from before the open plays late.
     Mixer.Reset();
     Rest.Rearm();
+    Playing.store(device);
     SDL_PauseAudioDevice(device, 0);
     SetState(TOutputState::Open);
     bool lost = false;
@@ -294,8 +291,7 @@ class TWaveMix::TOutput {
     }
     // The watch's thread may be about to report: it is stopped unlocked.
     server.reset();
-    SDL_DelEventWatch(OnSdlEvent, this);
-    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+    Playing.store(0);
     // SDL's close waits for its thread, which must not be resting.
     Rest.Release();
     return lost;
@@ -349,6 +345,7 @@ class TWaveMix::TOutput {
   audio::TSoftMixer Mixer{OutputRate, OutputChannels};
   TOutputRest Rest;
   std::atomic<bool> MayRest{false};
+  std::atomic<SDL_AudioDeviceID> Playing{0};  // the device the callback serves
   std::thread Supervisor;
 
   mutable std::mutex Lock;
