@@ -11,10 +11,13 @@
 # desktop, and once with SDL's dummy output.
 #
 # Memory: peak resident (VmHWM) and private memory (smaps_rollup) after 20 s
-# of play at the designed window size, and where the private memory lies
-# (heap, anonymous maps, the window's pixel buffer, libraries), beside the
-# same figures of a bare Qt window (QApplication, a QMainWindow with a menu
-# bar and a status bar, 750 x 502) held open as long.
+# of play at the designed window size, and where the resident memory lies
+# (heap, anonymous maps, the window's pixel buffer, each library), beside
+# the same figures of a bare Qt window (QApplication, a QMainWindow with a
+# menu bar and a status bar, 750 x 502) held open as long. "Private" counts
+# the pages no other process maps: a library another running Qt program
+# maps too drops out of it, so on a busy machine it varies; "written" (the
+# Private_Dirty pages: heap, stacks, relocated data) does not.
 #
 # Usage: bench/idle/idle_bench.sh [path/to/pebblon] [path/to/bare_qt_window]
 #   defaults: the ./run build; the bare window from bench/floor in the same
@@ -89,27 +92,31 @@ idle() {
     awk '{ d = $5 - $3; total += d; n[$2] += d } END { for (k in n) printf "      %-18s %d\n", k, n[k]; printf "      %-18s %d\n", "all", total }' | sort
   if command -v strace >/dev/null; then
     timeout -s INT 10 strace -f -c -p "$game" -o "$tmp/strace" >/dev/null 2>&1 || true
-    echo "    system calls over 10 s (strace -f -c): $(awk '$NF == "total" { print $(NF-2) } ' "$tmp/strace")"
-    awk '/^ *[0-9]/ && $NF != "total" { printf "      %-18s %s\n", $NF, $(NF - 1) ~ /^[0-9]+$/ && $(NF-2) ~ /^[0-9]+$/ ? $(NF - 2) : $4 }' "$tmp/strace" | head -8
+    # Columns: % time, seconds, usecs/call, calls, [errors,] name. Attaching
+    # interrupts each thread's wait once: it shows as restart_syscall.
+    echo "    system calls over 10 s (strace -f -c): $(awk '$NF == "total" { print $4 }' "$tmp/strace")"
+    awk '/^ *[0-9]/ && $NF != "total" { printf "      %-18s %s\n", $NF, $4 }' "$tmp/strace" | head -8
   fi
   kill -TERM "$game"; wait "$game" 2>/dev/null || true; game=""
 }
 
-# memory PID: "peak_kB private_kB" and the private memory by kind in $tmp/kinds.
+# memory PID: "peak_kB private_kB written_kB"; the resident memory by
+# mapping in $tmp/kinds.PID.
 memory() {
-  local hwm private
+  local hwm private written
   hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$1/status")
   private=$(awk '/^Private_(Clean|Dirty)/ { s += $2 } END { print s }' "/proc/$1/smaps_rollup")
-  # Private memory by mapping kind: the heap, anonymous maps (thread stacks,
-  # arenas of other threads, large blocks), shared memory (the window's
-  # pixels), libraries by name.
+  written=$(awk '/^Private_Dirty/ { s += $2 } END { print s }' "/proc/$1/smaps_rollup")
+  # By mapping: the heap, anonymous maps (thread stacks, arenas of other
+  # threads, large blocks), shared memory (the window's pixels), the
+  # program file, libraries and fonts by name.
   awk '
     /^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "") ? "[anonymous]" : $6
-      if (name ~ /memfd:|SYSV|shm/) name = "[shared memory: window pixels]"
-      else if (name ~ /\.so/) { sub(/.*\//, "", name); sub(/\.so.*/, "", name) } }
-    /^Private_(Clean|Dirty):/ { p[name] += $2 }
-    END { for (k in p) if (p[k] >= 256) printf "%s %d\n", k, p[k] }' "/proc/$1/smaps" | sort -k2 -n -r | head -12 >"$tmp/kinds.$1"
-  echo "$hwm $private"
+      if (name ~ /memfd:|SYSV|shm/) name = "[window pixels]"
+      else { sub(/.*\//, "", name); sub(/\.so.*/, "", name) } }
+    /^Rss:/ { r[name] += $2 }
+    END { for (k in r) printf "%s %d\n", k, r[k] }' "/proc/$1/smaps" | sort >"$tmp/kinds.$1"
+  echo "$hwm $private $written"
 }
 
 echo "pebblon at rest and after play under Xvfb, $PEBBLON"
@@ -135,12 +142,12 @@ while [ "$(date +%s)" -lt "$end" ]; do
   xdotool keydown Up; sleep 0.1; xdotool keyup Up
   sleep 0.8
 done
-read -r game_hwm game_private < <(memory "$game")
+read -r game_hwm game_private game_written < <(memory "$game")
 game_pid=$game
 kill -TERM "$game"; wait "$game" 2>/dev/null || true; game=""
 
 echo "  memory after $PLAY_S s of play at the designed size:"
-echo "    pebblon:          peak resident $(mib "$game_hwm") MiB, private $(mib "$game_private") MiB"
+echo "    pebblon:          peak resident $(mib "$game_hwm") MiB, private $(mib "$game_private") MiB, written $(mib "$game_written") MiB"
 if [ -x "$BARE" ]; then
   setsid "$BARE" >/dev/null 2>&1 &
   game=$!
@@ -149,16 +156,16 @@ if [ -x "$BARE" ]; then
     sleep 0.05
   done
   sleep "$PLAY_S"
-  read -r bare_hwm bare_private < <(memory "$game")
+  read -r bare_hwm bare_private bare_written < <(memory "$game")
   bare_pid=$game
   kill -TERM "$game"; wait "$game" 2>/dev/null || true; game=""
-  echo "    bare Qt window:   peak resident $(mib "$bare_hwm") MiB, private $(mib "$bare_private") MiB"
-  echo "    pebblon above it: peak $(mib $(( game_hwm - bare_hwm ))) MiB (target < 5 MiB), private $(mib $(( game_private - bare_private ))) MiB"
-  echo "    private memory by mapping, kB (pebblon | bare window):"
-  join -a1 -a2 -e 0 -o 0,1.2,2.2 <(sort "$tmp/kinds.$game_pid") <(sort "$tmp/kinds.$bare_pid") |
-    sort -k2 -n -r | awk '{ printf "      %-34s %7d  %7d\n", $1, $2, $3 }'
+  echo "    bare Qt window:   peak resident $(mib "$bare_hwm") MiB, private $(mib "$bare_private") MiB, written $(mib "$bare_written") MiB"
+  echo "    pebblon above it: peak $(mib $(( game_hwm - bare_hwm ))) MiB (target < 5 MiB), private $(mib $(( game_private - bare_private ))) MiB, written $(mib $(( game_written - bare_written ))) MiB"
+  echo "    resident by mapping where they differ by 64 kB or more, kB (pebblon, bare window, difference):"
+  join -a1 -a2 -e 0 -o 0,1.2,2.2 "$tmp/kinds.$game_pid" "$tmp/kinds.$bare_pid" |
+    awk '{ d = $2 - $3; if (d >= 64 || d <= -64) printf "      %-32s %7d %7d %7d\n", $1, $2, $3, d }' | sort -k4 -n -r
 else
   echo "    (no bare Qt window at $BARE: build bench/floor's bare_qt_window)"
-  echo "    private memory by mapping, kB:"
-  awk '{ printf "      %-34s %7d\n", $1, $2 }' "$tmp/kinds.$game_pid"
+  echo "    resident by mapping, 256 kB or more, kB:"
+  awk '$2 >= 256 { printf "      %-32s %7d\n", $1, $2 }' "$tmp/kinds.$game_pid" | sort -k2 -n -r
 fi
