@@ -262,7 +262,7 @@ class TWaveMix::TOutput {
 
   // Plays until the device is lost (true) or a stop is wanted (false).
   // Sleeps meanwhile: a loss is reported (DeviceGone).
-  bool Play(SDL_AudioDeviceID device) {
+  bool Run(SDL_AudioDeviceID device) {
     {
       // SDL gives a device opened again the number of the one it replaces.
       const std::lock_guard<std::mutex> hold(Lock);
@@ -334,7 +334,7 @@ class TWaveMix::TOutput {
           SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
       }
       everOpen = true;
-      const bool lost = Play(device);
+      const bool lost = Run(device);
       if (lost) SetState(TOutputState::Lost);
       CloseDevice(device);
       if (!lost) return;
