@@ -46,12 +46,13 @@ void TSoftMixer::FreeClip(int32_t clip) {
   if (clip >= 0 && static_cast<size_t>(clip) < Clips.size()) Clips[static_cast<size_t>(clip)].reset();
 }
 
-void TSoftMixer::Play(int32_t channel, int32_t clip) {
+bool TSoftMixer::Play(int32_t channel, int32_t clip) {
   const std::lock_guard<std::mutex> hold(Lock);
   if (!IsActive || channel < 0 || channel >= ChannelCount || clip < 0 ||
       static_cast<size_t>(clip) >= Clips.size() || Clips[static_cast<size_t>(clip)] == nullptr)
-    return;
+    return false;
   Starts[static_cast<size_t>(channel)] = {Clips[static_cast<size_t>(clip)], true};
+  return true;
 }
 
 void TSoftMixer::SetActive(bool active) {
@@ -120,7 +121,7 @@ void TSoftMixer::Start(int32_t channel, TClipRef clip) {
 }
 
 void TSoftMixer::AddVoice(TVoice& voice, float* sum, int32_t frames) {
-  const std::vector<float>& samples = voice.Clip->Samples;
+  const std::vector<int16_t>& samples = voice.Clip->Samples;
   const auto size = static_cast<int64_t>(samples.size());
   int32_t done = 0;
   while (done < frames) {
@@ -131,8 +132,8 @@ void TSoftMixer::AddVoice(TVoice& voice, float* sum, int32_t frames) {
     const int64_t end = voice.RestartAt >= 0 ? voice.RestartAt : size;
     if (voice.Position >= end) break;
     const auto n = static_cast<int32_t>(std::min<int64_t>(frames - done, end - voice.Position));
-    const float* from = samples.data() + voice.Position;
-    for (int32_t i = 0; i < n; ++i) sum[done + i] += from[i];
+    const int16_t* from = samples.data() + voice.Position;
+    for (int32_t i = 0; i < n; ++i) sum[done + i] += static_cast<float>(from[i]) * TClip::Scale;
     done += n;
     voice.Position += n;
   }
@@ -140,12 +141,12 @@ void TSoftMixer::AddVoice(TVoice& voice, float* sum, int32_t frames) {
 }
 
 void TSoftMixer::AddTail(TTail& tail, const float* gains, float* sum, int32_t frames) {
-  const std::vector<float>& samples = tail.Clip->Samples;
+  const std::vector<int16_t>& samples = tail.Clip->Samples;
   const auto size = static_cast<int64_t>(samples.size());
   for (int32_t i = 0; i < frames && tail.FadeLeft > 0 && tail.Position < size; ++i) {
     tail.GainCap = std::min(tail.GainCap, gains[i]);
     const float fade = static_cast<float>(tail.FadeLeft) / static_cast<float>(FadeFrames);
-    sum[i] += samples[static_cast<size_t>(tail.Position)] * fade * tail.GainCap;
+    sum[i] += static_cast<float>(samples[static_cast<size_t>(tail.Position)]) * TClip::Scale * fade * tail.GainCap;
     --tail.FadeLeft;
     ++tail.Position;
   }

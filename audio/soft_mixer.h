@@ -54,8 +54,8 @@ class TSoftMixer {
   // fade), except a restart of a clip with a seam that is playing on that
   // channel: it waits for the clip's next seam (or its end), so a clip
   // restarted faster than it lasts sounds unbroken. Dropped while inactive,
-  // for a channel out of range and for an unknown clip.
-  void Play(int32_t channel, int32_t clip);
+  // for a channel out of range and for an unknown clip; false then.
+  bool Play(int32_t channel, int32_t clip);
   // Inactive: every channel fades out at once and starts are dropped, not
   // kept for later.
   void SetActive(bool active);
@@ -73,6 +73,10 @@ class TSoftMixer {
   // Writes `frames` frames of 16-bit samples (OutputChannels() interleaved)
   // to out. Never waits for the game's thread beyond a few field copies.
   void Mix(int16_t* out, int32_t frames);
+  // Whether the last Mix ended in silence: nothing sounds, no fade-out and
+  // no limiter tail left. Mix then writes zeros until a start comes, so an
+  // output may rest instead of calling it.
+  bool Silent() const { return !Sounding() && Limiter.Idle(); }
 
  private:
   using TClipRef = std::shared_ptr<const TClip>;

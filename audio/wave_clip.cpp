@@ -168,8 +168,13 @@ std::shared_ptr<const TClip> MakeClip(const void* image, size_t size, int32_t ou
   TWavePcm pcm;
   if (outputRate <= 0 || !ReadWavePcm(image, size, pcm)) return nullptr;
   auto clip = std::make_shared<TClip>();
-  clip->Samples = Resample(pcm.Samples, pcm.Rate, outputRate);
-  if (clip->Samples.empty()) return nullptr;
+  const std::vector<float> samples = Resample(pcm.Samples, pcm.Rate, outputRate);
+  if (samples.empty()) return nullptr;
+  clip->Samples.resize(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float scaled = std::clamp(samples[i] * 32768.0f, -32768.0f, 32767.0f);
+    clip->Samples[i] = static_cast<int16_t>(scaled < 0.0f ? scaled - 0.5f : scaled + 0.5f);  // rounded
+  }
   if (seamSamples > 0)
     clip->SeamFrames = static_cast<int32_t>(
         (int64_t{seamSamples} * outputRate + pcm.Rate / 2) / pcm.Rate);

@@ -28,9 +28,11 @@ bool ReadWavePcm(const void* image, size_t size, TWavePcm& pcm);
 // in's first; the signal is taken as silent outside `in`.
 std::vector<float> Resample(const std::vector<float>& in, int32_t fromRate, int32_t toRate);
 
-// A clip ready to mix: mono samples at the mixer's rate.
+// A clip ready to mix: mono samples at the mixer's rate, 16-bit (the
+// clips are 8-bit: 16 bits keep all of them at half the memory of floats).
 struct TClip {
-  std::vector<float> Samples;
+  static constexpr float Scale = 1.0f / 32768.0f;  // a sample's value of full scale
+  std::vector<int16_t> Samples;
   // Nonzero for a clip that repeats itself every SeamFrames frames from its
   // start (a loop built to be restarted, like the thrust): a restart can wait
   // for the next multiple and join it without a step.

@@ -68,11 +68,14 @@ std::vector<uint8_t> Clip() {  // 30 ms of a constant level, 8-bit mono 11025 Hz
 
 int main() {
   const std::string file = "/tmp/pebblon-latency-" + std::to_string(getpid()) + ".raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
+  // LATENCY_AUDIODRIVER=dummy: an output that rests between sounds, as a
+  // sound card's does (the disk driver's never rests): the wake's cost.
+  const char* driver = std::getenv("LATENCY_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", driver != nullptr ? driver : "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   std::unique_ptr<pebblon::TWaveMix> mixer = pebblon::TWaveMix::Create();
   if (mixer->WaitWhileOpening(std::chrono::seconds(10)) != pebblon::TOutputState::Open) {
-    std::fprintf(stderr, "latency_bench: the disk output did not open\n");
+    std::fprintf(stderr, "latency_bench: the output did not open\n");
     return 1;
   }
   const pebblon::TOutputFormat format = mixer->Format();
@@ -117,8 +120,8 @@ int main() {
   }
   std::sort(ms.begin(), ms.end());
   const double stepMs = 1000.0 * format.BufferSamples / format.Rate;
-  std::printf("output %d Hz, %d channels, mix step %d samples = %.1f ms; limiter look-ahead %d samples\n",
-              format.Rate, format.Channels, format.BufferSamples, stepMs, latency);
+  std::printf("%s output %d Hz, %d channels, mix step %d samples = %.1f ms; limiter look-ahead %d samples\n",
+              driver != nullptr ? driver : "disk", format.Rate, format.Channels, format.BufferSamples, stepMs, latency);
   std::printf("call to mixed, %zu starts: min %.1f ms, median %.1f ms, p90 %.1f ms, max %.1f ms\n",
               ms.size(), ms.front(), ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
   std::printf("%d of %zu starts in the first step mixed after the call (the others: called while a\n"

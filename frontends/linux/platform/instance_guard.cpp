@@ -1,5 +1,9 @@
 // instance_guard.cpp -- a lock on a file in a private folder decides who is
 // first; an abstract local socket carries "raise".
+//
+// The socket is a plain one under a QSocketNotifier: Qt's local sockets
+// would bring QtNetwork and its Kerberos and proxy libraries (1.3 MB
+// resident, and their loading at every start) for one five-byte message.
 #include "instance_guard.h"
 
 #include "lock_files.h"
@@ -8,16 +12,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace pebblon {
@@ -49,26 +56,71 @@ QString ChooseLockFolder(QString* problem) {
 }
 
 // Abstract sockets have no file permissions: ask the kernel who connected.
-bool PeerIsSameUser(const QLocalSocket& socket) {
+bool PeerIsSameUser(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
-                    &peer, &size) == 0 &&
-         peer.uid == getuid();
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+// The abstract address of `name` (a leading NUL, no file), as Qt's local
+// sockets name one; false for a name too long for it.
+bool AbstractAddress(const QString& name, sockaddr_un* address, socklen_t* size) {
+  const QByteArray bytes = name.toUtf8();
+  *address = {};
+  address->sun_family = AF_UNIX;
+  if (static_cast<size_t>(bytes.size()) + 1 > sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path + 1, bytes.constData(), static_cast<size_t>(bytes.size()));
+  *size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(bytes.size()));
+  return true;
 }
 
 }  // namespace
+
+// One connection to the guard's socket: what it sends, up to the close, must
+// be the raise request and nothing else.
+class TInstanceGuard::TRequest : public QObject {
+ public:
+  TRequest(int fd, TInstanceGuard* guard) : QObject(guard), Fd(fd), Readable(fd, QSocketNotifier::Read) {
+    connect(&Readable, &QSocketNotifier::activated, this, [this, guard] { Take(guard); });
+  }
+  ~TRequest() override { ::close(Fd); }
+  TRequest(const TRequest&) = delete;
+  TRequest& operator=(const TRequest&) = delete;
+
+ private:
+  void Take(TInstanceGuard* guard) {
+    const QByteArray request(RaiseRequest);
+    char buffer[sizeof RaiseRequest];
+    for (;;) {
+      const ssize_t n = ::read(Fd, buffer, static_cast<size_t>(request.size() + 1 - Received.size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return;  // more later
+      if (n > 0) {
+        Received.append(buffer, n);
+        if (Received.size() <= request.size() && request.startsWith(Received)) continue;
+      } else if (n == 0 && Received == request) {
+        emit guard->RaiseRequested();
+      }
+      // The end, an error, or anything else: done with it.
+      Readable.setEnabled(false);
+      deleteLater();
+      return;
+    }
+  }
+
+  const int Fd;
+  QSocketNotifier Readable;
+  QByteArray Received;
+};
 
 TInstanceGuard::TInstanceGuard(const QString& key, QObject* parent)
     : QObject(parent), Key(key), Folder(ChooseLockFolder(&ProblemText)) {}
 
 TInstanceGuard::~TInstanceGuard() {
-  if (Server != nullptr) {
-    // Connections closed by the server's end must not report to a guard that is going.
-    for (QLocalSocket* socket : Server->findChildren<QLocalSocket*>()) socket->disconnect(this);
-    // Stop listening before the lock goes, so the next first instance can listen.
-    Server.reset();
-  }
+  // Connections still open end with the guard (they are its children).
+  // Stop listening before the lock goes, so the next first instance can listen.
+  Accepting.reset();
+  if (ListenFd >= 0) ::close(ListenFd);
   // The file stays: removing it could let two starts lock two different files.
   if (LockFd >= 0) ::close(LockFd);
 }
@@ -141,44 +193,61 @@ TInstanceGuard::TLockResult TInstanceGuard::TryLock() {
 }
 
 void TInstanceGuard::Listen() {
-  Server = std::make_unique<QLocalServer>();
-  Server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-  connect(Server.get(), &QLocalServer::newConnection, this, &TInstanceGuard::AcceptConnections);
   // Failing to listen only costs the raise on a second start.
-  Server->listen(ServerName());
+  sockaddr_un address{};
+  socklen_t size = 0;
+  if (!AbstractAddress(ServerName(), &address, &size)) return;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 || ::listen(fd, 8) != 0) {
+    ::close(fd);
+    return;
+  }
+  ListenFd = fd;
+  Accepting = std::make_unique<QSocketNotifier>(ListenFd, QSocketNotifier::Read);
+  connect(Accepting.get(), &QSocketNotifier::activated, this, &TInstanceGuard::AcceptConnections);
 }
 
 void TInstanceGuard::AcceptConnections() {
-  while (QLocalSocket* socket = Server->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!PeerIsSameUser(*socket)) {
-      socket->abort();
+  for (;;) {
+    const int fd = ::accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // none waiting (or no descriptors left: the next call tries again)
+    }
+    if (!PeerIsSameUser(fd)) {
+      ::close(fd);
       continue;
     }
     // The request ends where the sender closes the connection.
-    auto received = std::make_shared<QByteArray>();
-    const QByteArray request(RaiseRequest);
-    const auto take = [socket, received, request] {
-      *received += socket->read(request.size() + 1 - received->size());
-      return received->size() <= request.size() && request.startsWith(*received);
-    };
-    connect(socket, &QLocalSocket::readyRead, this, [socket, take] {
-      if (!take()) socket->abort();  // anything else is ignored
-    });
-    connect(socket, &QLocalSocket::disconnected, this, [this, received, request, take] {
-      if (take() && *received == request) emit RaiseRequested();
-    });
+    new TRequest(fd, this);
   }
 }
 
 bool TInstanceGuard::NotifyFirstInstance() const {
-  QLocalSocket socket;
-  socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-  socket.connectToServer(ServerName());
-  if (!socket.waitForConnected(ConnectPatienceMs)) return false;
-  socket.write(RaiseRequest);
-  socket.waitForBytesWritten(ConnectPatienceMs);
-  socket.disconnectFromServer();
+  sockaddr_un address{};
+  socklen_t size = 0;
+  if (!AbstractAddress(ServerName(), &address, &size)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  // A listener whose queue is full holds connect and write: never longer than this.
+  const timeval patience{ConnectPatienceMs / 1000, (ConnectPatienceMs % 1000) * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+  int connected = -1;
+  do {
+    connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size);
+  } while (connected != 0 && errno == EINTR);
+  if (connected != 0) {
+    ::close(fd);
+    return false;
+  }
+  const ssize_t length = sizeof RaiseRequest - 1;
+  ssize_t written = 0;
+  do {
+    // A first instance that is just ending may have closed: no SIGPIPE.
+    written = ::send(fd, RaiseRequest, static_cast<size_t>(length), MSG_NOSIGNAL);
+  } while (written < 0 && errno == EINTR);
+  ::close(fd);
   return true;
 }
 

@@ -6,8 +6,7 @@
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace pebblon {
 
@@ -75,7 +74,9 @@ class TInstanceGuard : public QObject {
   QString ProblemText;
   const QString Folder;  // chosen at construction
   int LockFd = -1;
-  std::unique_ptr<QLocalServer> Server;
+  int ListenFd = -1;  // the raise requests' socket, while listening
+  std::unique_ptr<QSocketNotifier> Accepting;
+  class TRequest;  // one connection's request
 };
 
 }  // namespace pebblon

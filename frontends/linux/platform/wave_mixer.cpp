@@ -2,15 +2,25 @@
 //
 // Three threads meet here. The game's thread starts sounds, which only
 // leave requests in the mixer. A supervisor thread owns the SDL device: it
-// has it opened, watches it, closes it, and opens it again after a loss.
-// The opening itself runs on a short-lived thread of its own, since SDL's
-// PulseAudio set-up can wait half a minute for a server that does not
-// answer; when nobody wants the result any more, that thread closes what it
-// opened by itself.
+// has it opened, closes it, and opens it again after a loss. The opening
+// itself runs on a short-lived thread of its own, since SDL's PulseAudio
+// set-up can wait half a minute for a server that does not answer; when
+// nobody wants the result any more, that thread closes what it opened by
+// itself.
+//
+// While nothing sounds, SDL's audio thread sleeps in our callback (see
+// TOutputRest) rather than mixing silence 86 times a second; SDL's own
+// pause would not do: a paused device's thread goes on writing silence at
+// the same pace. The next start wakes it, and the sound goes out in the
+// step it wakes for. A loss is reported, never polled for: the callback
+// finds it (SDL goes on calling it for a lost device), and while the thread
+// rests, a connection to the sound server notices the server's end.
 #include "wave_mixer.h"
 
+#include "output_rest.h"
 #include "sdl_init.h"
 #include "soft_mixer.h"
+#include "sound_server_watch.h"
 
 #include <SDL.h>
 #include <sys/syscall.h>
@@ -21,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -42,9 +53,7 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int MixStepSamples = 512;
 
-// How often a playing device is checked for a loss, and how long to wait
-// between attempts to open a lost one again.
-constexpr auto WatchEvery = std::chrono::milliseconds(200);
+// How long to wait between attempts to open a lost output again.
 constexpr auto RetryEvery = std::chrono::milliseconds(1000);
 
 void Say(const char* text) {
@@ -157,13 +166,34 @@ class TWaveMix::TOutput {
   audio::TSoftMixer& SoftMixer() { return Mixer; }
   std::atomic<TMixObserver> Observer{nullptr};
 
+  // A sound was started: a resting output wakes for it.
+  void Started() { Rest.Started(); }
+  bool Resting() const { return Rest.Resting(); }
+
  private:
   static void MixCallback(void* userdata, Uint8* stream, int length) {
     auto* output = static_cast<TOutput*>(userdata);
     auto* samples = reinterpret_cast<int16_t*>(stream);
     const int32_t frames = length / static_cast<int>(sizeof(int16_t) * OutputChannels);
+    // A lost device is still called at the pace of one: said once.
+    const SDL_AudioDeviceID device = output->Playing.load();
+    if (device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+      output->Playing.store(0);
+      output->DeviceGone(device);
+    }
+    const bool mayRest = output->MayRest.load();
+    const uint64_t ticket = mayRest ? output->Rest.AwaitSound() : 0;
     output->Mixer.Mix(samples, frames);
+    if (mayRest) output->Rest.Mixed(ticket, output->Mixer.Silent());
     if (const TMixObserver observer = output->Observer.load()) observer(samples, frames);
+  }
+
+  void DeviceGone(SDL_AudioDeviceID device) {
+    {
+      const std::lock_guard<std::mutex> hold(Lock);
+      GoneDevice = device;
+    }
+    Changed.notify_all();
   }
 
   // One attempt to open the device, on a thread of its own. It holds the
@@ -231,15 +261,40 @@ class TWaveMix::TOutput {
   }
 
   // Plays until the device is lost (true) or a stop is wanted (false).
-  bool Watch(SDL_AudioDeviceID device) {
-    std::unique_lock<std::mutex> hold(Lock);
-    while (!Changed.wait_for(hold, WatchEvery, [this] { return StopWanted; })) {
-      hold.unlock();
-      const bool lost = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
-      hold.lock();
-      if (lost) return !StopWanted;
+  // Sleeps meanwhile: a loss is reported (DeviceGone).
+  bool Run(SDL_AudioDeviceID device) {
+    {
+      // SDL gives a device opened again the number of the one it replaces.
+      const std::lock_guard<std::mutex> hold(Lock);
+      GoneDevice = 0;
     }
-    return false;
+    // The disk driver writes a file at the pace of a sound card; what reads
+    // it (the tests) counts time by its length, so its silences are written
+    // out and it never rests.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    MayRest.store(driver == nullptr || std::strcmp(driver, "disk") != 0);
+    std::unique_ptr<TSoundServerWatch> server;
+    if (driver != nullptr && std::strcmp(driver, "pulseaudio") == 0)
+      server = TSoundServerWatch::Begin([this, device] { DeviceGone(device); });
+    // Starts made while no output played are dropped here, so nothing
+    // from before the open plays late.
+    Mixer.Reset();
+    Rest.Rearm();
+    Playing.store(device);
+    SDL_PauseAudioDevice(device, 0);
+    SetState(TOutputState::Open);
+    bool lost = false;
+    {
+      std::unique_lock<std::mutex> hold(Lock);
+      Changed.wait(hold, [this, device] { return StopWanted || GoneDevice == device; });
+      lost = !StopWanted;
+    }
+    // The watch's thread may be about to report: it is stopped unlocked.
+    server.reset();
+    Playing.store(0);
+    // SDL's close waits for its thread, which must not be resting.
+    Rest.Release();
+    return lost;
   }
 
   void Supervise(const std::weak_ptr<TOutput>& weak) {
@@ -279,12 +334,7 @@ class TWaveMix::TOutput {
           SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
       }
       everOpen = true;
-      // Starts made while no output played are dropped here, so nothing
-      // from before the open plays late.
-      Mixer.Reset();
-      SDL_PauseAudioDevice(device, 0);
-      SetState(TOutputState::Open);
-      const bool lost = Watch(device);
+      const bool lost = Run(device);
       if (lost) SetState(TOutputState::Lost);
       CloseDevice(device);
       if (!lost) return;
@@ -293,6 +343,9 @@ class TWaveMix::TOutput {
   }
 
   audio::TSoftMixer Mixer{OutputRate, OutputChannels};
+  TOutputRest Rest;
+  std::atomic<bool> MayRest{false};
+  std::atomic<SDL_AudioDeviceID> Playing{0};  // the device the callback serves
   std::thread Supervisor;
 
   mutable std::mutex Lock;
@@ -302,6 +355,7 @@ class TWaveMix::TOutput {
   bool Abandoned = false;
   bool AttemptDone = false;
   SDL_AudioDeviceID Opened = 0;
+  SDL_AudioDeviceID GoneDevice = 0;  // the last device reported lost
 };
 
 namespace {
@@ -356,7 +410,9 @@ void TWaveMix::FreeWave(TWaveHandle wave) {
   if (wave != NoWave) Output->SoftMixer().FreeClip(wave);
 }
 
-void TWaveMix::Play(int32_t channel, TWaveHandle wave) { Output->SoftMixer().Play(channel, wave); }
+void TWaveMix::Play(int32_t channel, TWaveHandle wave) {
+  if (Output->SoftMixer().Play(channel, wave)) Output->Started();
+}
 
 void TWaveMix::SetActivated(bool active) { Output->SoftMixer().SetActive(active); }
 
@@ -377,5 +433,7 @@ TOutputFormat TWaveMix::Format() const { return {OutputRate, OutputChannels, Mix
 int32_t TWaveMix::MixLatencyFrames() const { return Output->SoftMixer().Latency(); }
 
 void TWaveMix::SetMixObserver(TMixObserver observer) { Output->Observer.store(observer); }
+
+bool TWaveMix::Resting() const { return Output->Resting(); }
 
 }  // namespace pebblon

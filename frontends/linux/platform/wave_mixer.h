@@ -5,6 +5,7 @@
 // output opens on a thread of its own, so a sound server that does not
 // answer holds neither the window nor the close; an output that is lost (the
 // server restarted, the device unplugged) is opened again once it can be.
+// While nothing sounds the output rests: no thread of the mixer's wakes.
 // Nothing here waits for SDL's audio thread beyond a few field copies.
 #pragma once
 
@@ -79,6 +80,10 @@ class TWaveMix : public IMixer {
   // (interleaved frames); nullptr for none. For measurements.
   using TMixObserver = void (*)(const int16_t* out, int32_t frames);
   void SetMixObserver(TMixObserver observer);
+
+  // Whether the output's thread sleeps because nothing sounds (it wakes at
+  // the next Play). For tests and measurements.
+  bool Resting() const;
 
   class TOutput;  // the output and its threads
 

@@ -1,6 +1,7 @@
 // main.cpp -- program start: display check, instance guard, fonts, the main window, the loop.
 #include "blocked_close.h"
 #include "broken_pipe.h"
+#include "built_in_pages.h"
 #include "close_signals.h"
 #include "game_marker.h"
 #include "game_pictures.h"
@@ -115,6 +116,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   QApplication::setWindowIcon(pebblon::ProgramIcon(pictures->Icon));
+  pebblon::GiveBackBuiltInFilePages();
   pebblon::TForm1 form(platform,
                        std::make_unique<pebblon::TPlayfieldRenderer>(std::move(pictures->Playfield),
                                                                      std::move(pictures->Strips),

@@ -309,7 +309,7 @@ TEST_F(SoftMixerTest, RestartsOfALoopJoinItAtItsSeam) {
     const auto turn = static_cast<size_t>(period);
     for (size_t i = start; i < out.size() - 4 * turn; ++i) {
       const size_t at = (i - start) % turn + (i - start >= turn ? turn : 0);
-      ASSERT_NEAR(out[i], reference->Samples[at] * 32768.0f, 128.0) << "block " << block << ", frame " << i;
+      ASSERT_NEAR(out[i], reference->Samples[at], 128.0) << "block " << block << ", frame " << i;
     }
   }
 }
@@ -358,7 +358,7 @@ TEST_F(SoftMixerTest, OverlapsAreLimitedSmoothlyAndASingleClipIsUntouched) {
     Mixer.Play(0, clip);
     const std::vector<int16_t> out = Run(8000);
     for (size_t i = static_cast<size_t>(Mixer.Latency()); i < out.size(); ++i)
-      ASSERT_EQ(out[i], std::lrint(reference->Samples[i - static_cast<size_t>(Mixer.Latency())] * 32768.0f))
+      ASSERT_EQ(out[i], reference->Samples[i - static_cast<size_t>(Mixer.Latency())])
           << when << ", frame " << i;
   };
   untouched("first");
