@@ -4,7 +4,8 @@
 # whose rocks, shielded ship and status bar are on screen in the game's own
 # colours; switching to another program pauses it ("Pause" on a picture
 # that stands still) and switching back does not resume it; F4 resumes and
-# pauses again; Game > Exit ends the program.
+# pauses again; the keys turn, thrust and fire until the score changes;
+# Game > Exit ends the program.
 # Usage: play_test.sh ASSETS_PICTURES_FOLDER
 source "$(dirname "$0")/../wine_e2e_lib.sh"
 PICTURES=${1:?give the folder of the pictures}
@@ -114,6 +115,29 @@ xdotool key F4
 wait_until 10 paused_shown || fail "F4 did not pause the game"
 stands_still || fail "the field still changes after F4"
 pass "F4 resumes and pauses: $(yellow_now) yellow pixels on a field that stands still"
+
+# The keys steer and fire: fans of shots (Ctrl held, then Left), with the
+# thrust (Up) between them, until a shot hits a rock and player 1's score
+# panel leaves its "0". Each key is held until the game has read it; a game
+# lost meanwhile (three ships, no points) is started again. 120 s only
+# catches a hang: the first hit of round 1 comes after a dozen shots as a rule.
+xdotool key F4
+wait_until 10 eval '! paused_shown' || fail "F4 did not resume the game"
+shot_score() { shot_window "$1" 105 -32 112 31; }
+shot_score "$E2E_TMP/score0.png"
+score_changed() {
+  shot_score "$E2E_TMP/score.png"
+  [ "$(compare -metric AE "$E2E_TMP/score0.png" "$E2E_TMP/score.png" null: 2>&1)" != 0 ]
+}
+deadline=$(( $(now_ms) + 120000 ))
+until score_changed; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no points after 120 s of turning, thrusting and firing"
+  if caption_is "$CAPTION"; then new_game; fi
+  hold Control_L 0.1
+  hold Left 0.15
+  hold Up 0.1
+done
+pass "turning, thrusting and firing: the score panel changed"
 
 close_game 20
 [ "$EXIT_RC" = 0 ] || fail "pebblon.exe ended with $EXIT_RC"
