@@ -17,3 +17,14 @@ endforeach()
 
 set(PEBBLON_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${PEBBLON_WINEPREFIX})
+
+# A test program that shows windows: Wine needs an X server for them, and
+# each such program gets a private Xvfb and a copy of the prefix
+# (scripts/wine-desktop), so that no two share Wine's desktop.
+function(pebblon_add_wine_desktop_test name target)
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-desktop ${PROJECT_SOURCE_DIR}/scripts/wine-run
+      ${PEBBLON_WINEPREFIX} $<TARGET_FILE:${target}>)
+  # A wait that never ends fails the run instead of holding it.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
