@@ -133,6 +133,9 @@ xdotool mousemove $(( X + 71 + 48 )) $(( Y + 272 + 12 )) click 1   # "Ok"
 wait_until 10 eval '! xdotool search --onlyvisible --name "^Sound Effects$" >/dev/null 2>&1' ||
   fail "the dialog did not close on Ok"
 focus_game
+# A ship lost in the shots above starts its next turn now: the banner, then
+# play once no key is held. The shots below wait for that.
+wait_frames 2 30 || fail "the game does not play on after the dialog"
 # Shots until a missile shows (the points on the panel change by themselves
 # now, so only a missile counts): the switch, not a stopped game, keeps it quiet.
 rm -f "$E2E_TMP/score0c.png"
