@@ -165,9 +165,29 @@ shot_window() {
 # The registry as the game keeps it: Wine's reg against this test's prefix.
 # reg_query NAME prints the REG_SZ value (nothing when there is none);
 # reg_dump prints every value as NAME=VALUE, one a line; reg_set writes one.
+# reg_raw prints Wine's listing of the key as it is (nothing when the key
+# does not exist yet). A reg that fails otherwise is tried again (a busy
+# machine starts it late, and Wine's reg has failed there once in a while);
+# it never fails quietly.
+reg_raw() {
+  local out rc try
+  for try in 1 2 3 4 5; do
+    rc=0
+    # Its messages to a file: Wine's own processes that the first program of
+    # a prefix starts keep the stderr they were given open for good.
+    out=$("$WINE" reg query "$REG_KEY" 2>"$E2E_TMP/reg.err") || rc=$?
+    [ "$rc" = 0 ] && break
+    grep -q "Unable to find" "$E2E_TMP/reg.err" 2>/dev/null && return 0
+    case $out in *"Unable to find"*) return 0 ;; esac
+    sleep 1
+  done
+  [ "$rc" = 0 ] || fail "reg query $REG_KEY failed ($rc) five times: $(head -c 300 "$E2E_TMP/reg.err") $(head -c 300 <<<"$out")"
+  printf '%s\n' "$out" | tr -d '\r'
+}
 reg_dump() {
-  "$WINE" reg query "$REG_KEY" 2>/dev/null | tr -d '\r' |
-    sed -n 's/^    \([^ ].*\)    REG_SZ    \(.*\)$/\1=\2/p; s/^    \([^ ].*\)    REG_SZ$/\1=/p'
+  local raw
+  raw=$(reg_raw) || exit 1
+  sed -n 's/^    \([^ ].*\)    REG_SZ    \(.*\)$/\1=\2/p; s/^    \([^ ].*\)    REG_SZ$/\1=/p' <<<"$raw"
 }
 reg_query() {
   reg_dump | awk -v name="$1" 'BEGIN { IGNORECASE = 1 } {

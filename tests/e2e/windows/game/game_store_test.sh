@@ -9,8 +9,9 @@ source "$(dirname "$0")/../wine_e2e_lib.sh"
 # Every value the registry holds as NAME TYPE, one a line (reg_dump lists
 # the strings only).
 reg_types() {
-  "$WINE" reg query "$REG_KEY" 2>/dev/null | tr -d '\r' |
-    sed -n 's/^    \([^ ].*\)    \(REG_[A-Z_]*\)\(    .*\)\?$/\1 \2/p'
+  local raw
+  raw=$(reg_raw) || exit 1
+  sed -n 's/^    \([^ ].*\)    \(REG_[A-Z_]*\)\(    .*\)\?$/\1 \2/p' <<<"$raw"
 }
 # The X window's size as WIDTHxHEIGHT (Wine's X window holds the menu bar
 # and the client area; there is no window manager to add a frame).
