@@ -43,11 +43,11 @@ auto MemberOf(const TMember (&members)[N], const char* name) -> decltype(members
 }  // namespace
 
 void BuildMainMenu(QMenuBar& bar, TMainMenu& menu) {
-  for (const TMenu& spec : MainMenuItems()) {
-    QMenu* popup = bar.addMenu(QString::fromUtf8(spec.Caption));
-    popup->setObjectName(spec.Name);
-    if (auto member = MemberOf(MenuMembers, spec.Name)) menu.*member = popup;
-    for (const TMenuItem& item : spec.Items) {
+  for (const TMenu& entry : MainMenuItems()) {
+    QMenu* popup = bar.addMenu(QString::fromUtf8(entry.Caption));
+    popup->setObjectName(entry.Name);
+    if (auto member = MemberOf(MenuMembers, entry.Name)) menu.*member = popup;
+    for (const TMenuItem& item : entry.Items) {
       if (item.Name == nullptr) {
         popup->addSeparator();
         continue;
@@ -63,8 +63,8 @@ void BuildMainMenu(QMenuBar& bar, TMainMenu& menu) {
 }
 
 void ForEachMenuCommand(const TMainMenu& menu, const std::function<void(QAction*, TProgramCommand)>& f) {
-  for (const TMenu& spec : MainMenuItems())
-    for (const TMenuItem& item : spec.Items)
+  for (const TMenu& entry : MainMenuItems())
+    for (const TMenuItem& item : entry.Items)
       if (item.Name != nullptr)
         if (auto member = MemberOf(ItemMembers, item.Name)) f(menu.*member, item.Command);
 }

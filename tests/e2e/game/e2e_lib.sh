@@ -94,24 +94,6 @@ open_menu() {
 
 focus_game() { xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus "$WID"; }
 
-caption() { xdotool getwindowname "$WID"; }
-
-caption_is() { [ "$(caption)" = "$1" ]; }
-
-# Frames the running game has played since it started.
-frames_played() {
-  local n
-  n=$(grep -c '^frame ' "$FRAME_LOG" 2>/dev/null) || true
-  echo "${n:-0}"
-}
-# True once the game has played `count` frames more than `before`.
-played_since() { [ "$(frames_played)" -ge $(( $1 + $2 )) ]; }
-# Waits until the game has played `count` more frames (up to `seconds`, 10 by default).
-wait_frames() {
-  local before; before=$(frames_played)
-  wait_until "${2:-10}" played_since "$before" "$1"
-}
-
 # F2: a one-player game. Waits for its caption, then for its first frame:
 # the turn banner is over and the game reads the keys.
 new_game() {

@@ -71,3 +71,23 @@ wait_exit() {
   EXIT_RC=0
   wait "$pid" || EXIT_RC=$?
 }
+
+# The main window's caption ($WID, set by the sourcing script's start_game).
+caption() { xdotool getwindowname "$WID" 2>/dev/null; }
+caption_is() { [ "$(caption)" = "$1" ]; }
+
+# Frames the running game has played since it started (its frame log,
+# $FRAME_LOG: one "frame" line per frame played).
+frames_played() {
+  local n
+  n=$(grep -c '^frame ' "$FRAME_LOG" 2>/dev/null) || true
+  echo "${n:-0}"
+}
+# True once the game has played `count` frames more than `before`.
+played_since() { [ "$(frames_played)" -ge $(( $1 + $2 )) ]; }
+# Waits until the game has played `count` more frames (up to `seconds`; by
+# default FRAMES_PATIENCE, 10 unless the sourcing script says otherwise).
+wait_frames() {
+  local before; before=$(frames_played)
+  wait_until "${2:-${FRAMES_PATIENCE:-10}}" played_since "$before" "$1"
+}

@@ -26,6 +26,8 @@ WID=""
 # PEBBLON_FRAME_LOG of every game start_game starts (see the Linux tests'
 # e2e_lib.sh): "shown" once painted, one "frame" line per frame played.
 FRAME_LOG="$E2E_TMP/frames.log"
+# Wine starts and answers slower: wait_frames waits this long by default.
+FRAMES_PATIENCE=20
 
 e2e_cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
@@ -100,22 +102,6 @@ start_game() {
   [ -n "$WID" ] && game_running || fail "the game ended before its window appeared"
   wait_until 20 grep -q '^shown ' "$FRAME_LOG" || fail "the game did not paint its playfield"
   focus_game
-}
-
-caption() { xdotool getwindowname "$WID" 2>/dev/null; }
-caption_is() { [ "$(caption)" = "$1" ]; }
-
-# Frames the running game has played since it started.
-frames_played() {
-  local n
-  n=$(grep -c '^frame ' "$FRAME_LOG" 2>/dev/null) || true
-  echo "${n:-0}"
-}
-played_since() { [ "$(frames_played)" -ge $(( $1 + $2 )) ]; }
-# Waits until the game has played `count` more frames (up to `seconds`, 20 by default).
-wait_frames() {
-  local before; before=$(frames_played)
-  wait_until "${2:-20}" played_since "$before" "$1"
 }
 
 # F2: a one-player game; waits for its caption and its first frame.
